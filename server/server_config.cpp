@@ -1,0 +1,15 @@
+#include "server_config.h"
+
+#include <QDir>
+
+QString ServerConfig::effectiveDbPath() const
+{
+    return dbPath.isEmpty() ? QDir(dataDir).filePath(QStringLiteral("vexa-server.sqlite")) : dbPath;
+}
+
+QString ServerConfig::effectiveBackupLine() const
+{
+    if (!backupLine.isEmpty())
+        return backupLine;
+    return ports.isEmpty() ? QString() : lineUrl(ports.first());
+}

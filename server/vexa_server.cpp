@@ -1,0 +1,123 @@
+#include "vexa_server.h"
+
+#include "envelope.h"
+#include "private_files.h"
+#include "users.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QTcpServer>
+
+#include <cstdio>
+
+namespace {
+const QByteArray jsonMime = QByteArrayLiteral("application/json");
+const QByteArray textMime = QByteArrayLiteral("text/plain; charset=utf-8");
+
+// Operations that answer without looking at the caller's login.
+bool ignoresToken(const QString &path)
+{
+    return path == QLatin1String("/api/callback/checkLine") || path == QLatin1String("/api/home/domainCheckReport")
+           || path == QLatin1String("/api/home/config");
+}
+} // namespace
+
+VexaServer::VexaServer(QObject *parent)
+    : QAbstractHttpServer(parent)
+    , m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
+{
+    registerHomeApi(m_registry);
+    registerUserApi(m_registry);
+}
+
+bool VexaServer::start(ServerConfig config, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!PrivateFiles::ensureDir(config.dataDir))
+        return fail(QStringLiteral("cannot create %1").arg(config.dataDir));
+    if (!m_db.open(config.effectiveDbPath()))
+        return fail(QStringLiteral("database: %1").arg(m_db.lastError()));
+
+    QList<quint16> bound;
+    for (quint16 port : config.ports) {
+        const quint16 actual = listen(QHostAddress(config.host), port);
+        if (actual == 0)
+            return fail(QStringLiteral("cannot listen on %1:%2").arg(config.host).arg(port));
+        bound.append(actual);
+    }
+    config.ports = bound;
+    m_config = config;
+    return true;
+}
+
+bool VexaServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const Reply reply = dispatch(request);
+    makeResponder(request, socket).write(reply.body, reply.mime,
+                                         static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
+    log(request, reply.httpStatus, timer.elapsed());
+    return true;
+}
+
+void VexaServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    makeResponder(request, socket).write(QByteArrayLiteral("not found\n"), textMime,
+                                         QHttpServerResponder::StatusCode::NotFound);
+}
+
+VexaServer::Reply VexaServer::dispatch(const QHttpServerRequest &request)
+{
+    const QString path = request.url().path();
+    const bool isPost = request.method() == QHttpServerRequest::Method::Post;
+    if (!isPost && path == QLatin1String("/backup-line.txt"))
+        return {200, textMime, m_config.effectiveBackupLine().toUtf8() + '\n'};
+
+    // Any line's entry script followed by the operation's path.
+    const qsizetype api = path.indexOf(QLatin1String("/api/"));
+    if (api >= 0 && (api == 0 || path.left(api) == QLatin1String("/api.php"))) {
+        if (!isPost)
+            return {405, textMime, QByteArrayLiteral("API operations take a POST\n")};
+        return callApi(path.mid(api), request.body());
+    }
+    return {404, textMime, QByteArrayLiteral("not found\n")};
+}
+
+VexaServer::Reply VexaServer::callApi(const QString &path, const QByteArray &body)
+{
+    const qint64 now = m_clock();
+    const Envelope::Opened opened = Envelope::open(body, now);
+    if (!opened.error.isEmpty())
+        return {400, textMime, opened.error.toUtf8() + '\n'};
+
+    const ApiRoute *route = m_registry.find(path);
+    if (!route)
+        return {404, jsonMime, Envelope::seal(ApiAnswer::refuse(QStringLiteral("接口不存在")).toJson())};
+
+    ApiRequest request{path, opened.params, m_db, m_config, std::nullopt,
+                       opened.params.value(QStringLiteral("oauth_id")).toString()};
+    const QString token = opened.params.value(QStringLiteral("token")).toString();
+    if (!ignoresToken(path)) {
+        request.userId = Users::userForToken(m_db, token, now);
+        if ((!token.isEmpty() && !request.userId) || (route->needsAccount && !request.userId))
+            return {200, jsonMime, Envelope::seal(ApiAnswer::refuse(QStringLiteral("token无效")).toJson())};
+    }
+    return {200, jsonMime, Envelope::seal(route->handler(request).toJson())};
+}
+
+void VexaServer::log(const QHttpServerRequest &request, int status, qint64 elapsedMs) const
+{
+    if (!m_logging)
+        return;
+    std::fprintf(stderr, "%s %s %s %d %lldms\n",
+                 qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)),
+                 request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET",
+                 qPrintable(request.url().path()), status, static_cast<long long>(elapsedMs));
+}

@@ -1,0 +1,68 @@
+#include "app_global.h"
+#include "app_router.h"
+#include "startup.h"
+#include "token_dialog.h"
+#include "utils.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VexaPlugin)
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vexa"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("com.pwa.vexa"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VEXA_VERSION));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder of the local boxes."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption line(QStringLiteral("line"), QStringLiteral("API line to use instead of the built-in ones (repeatable)."),
+                                  QStringLiteral("URL"));
+    const QCommandLineOption layout(QStringLiteral("layout"), QStringLiteral("desktop or phone."),
+                                    QStringLiteral("LAYOUT"), QStringLiteral("desktop"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save the window to FILE after --screenshot-delay ms, then quit."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption screenshotDelay(QStringLiteral("screenshot-delay"), QStringLiteral("Milliseconds."),
+                                             QStringLiteral("MS"), QStringLiteral("3000"));
+    parser.addOptions({dataDir, line, layout, screenshot, screenshotDelay});
+    parser.process(app);
+
+    Utils::setPhoneLayout(parser.value(layout) == QLatin1String("phone"));
+    const QString error = Startup::run({parser.value(dataDir), Startup::linesOverride(parser.values(line))});
+    if (!error.isEmpty()) {
+        qCritical("vexa: %s", qPrintable(error));
+        return 1;
+    }
+
+    AppRouter router;
+    AppGlobal::router = &router;
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Vexa/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    AppGlobal::appContext = window;
+
+    TokenDialog::install(&engine, window);
+
+    Utils::setStatusBar();
+    if (parser.isSet(screenshot)) {
+        QTimer::singleShot(parser.value(screenshotDelay).toInt(), window, [window, path = parser.value(screenshot)] {
+            window->grabWindow().save(path);
+            QCoreApplication::quit();
+        });
+    }
+    return app.exec();
+}

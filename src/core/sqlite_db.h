@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A small RAII wrapper around one SQLite connection. Every statement is prepared with bound
+// parameters; no caller ever splices a value into SQL text.
+class SqliteDb
+{
+public:
+    SqliteDb() = default;
+    ~SqliteDb();
+    SqliteDb(const SqliteDb &) = delete;
+    SqliteDb &operator=(const SqliteDb &) = delete;
+
+    // Opens (creating when absent) a database file readable by the owner only, in WAL mode.
+    bool open(const QString &path);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString lastError() const { return m_lastError; }
+
+    // A statement result: rows of column values (integer, real, text or blob).
+    using Row = QVariantList;
+    bool exec(const QString &sql, const QVariantList &params = {});
+    QList<Row> query(const QString &sql, const QVariantList &params = {});
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    qint64 lastInsertId() const;
+    int changes() const;
+
+    // Runs fn inside one transaction; rolls back when fn returns false.
+    bool transaction(const std::function<bool()> &fn);
+
+    // Applies the numbered migrations above the stored "user_version", each in its own transaction.
+    bool migrate(const QList<QString> &migrations);
+
+private:
+    sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
+
+    sqlite3 *m_db = nullptr;
+    QString m_lastError;
+};
