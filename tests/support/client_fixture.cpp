@@ -1,0 +1,42 @@
+#include "client_fixture.h"
+
+#include "app_global.h"
+#include "base_store.h"
+#include "network_reachability.h"
+#include "startup.h"
+#include "token_expiry.h"
+
+#include <QTest>
+
+ClientFixture::ClientFixture(const QStringList &lines)
+{
+    NetworkReachability::setSource({});
+    TokenExpiry::setPresenter({});
+    BaseStore::instance().reset();
+    const QString error = Startup::run({m_clientDir.path(), lines});
+    if (!error.isEmpty())
+        qFatal("client start-up failed: %s", qPrintable(error));
+}
+
+ClientFixture::~ClientFixture()
+{
+    AppGlobal::reset();
+}
+
+VexaServer &ClientFixture::startServer(int lines)
+{
+    m_server = std::make_unique<VexaServer>();
+    m_server->setLogging(false);
+    ServerConfig config;
+    config.dataDir = m_serverDir.path();
+    for (int i = 0; i < lines; ++i)
+        config.ports.append(0);
+    QString error;
+    if (!m_server->start(config, &error))
+        qFatal("reference server failed: %s", qPrintable(error));
+    AppGlobal::apiLines.clear();
+    for (quint16 port : m_server->config().ports)
+        AppGlobal::apiLines.append(m_server->config().lineUrl(port));
+    AppGlobal::currentLine = AppGlobal::apiLines.first();
+    return *m_server;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "vexa_server.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A client started in a temporary data folder, optionally against a real reference server
+// (in this process, on free ports of 127.0.0.1).
+class ClientFixture
+{
+public:
+    // Runs the client's start-up steps with the given lines (empty: the built-in ones).
+    explicit ClientFixture(const QStringList &lines = {});
+    ~ClientFixture();
+
+    QString dataDir() const { return m_clientDir.path(); }
+
+    // Starts a reference server with the given number of lines and points the client at them.
+    VexaServer &startServer(int lines = 1);
+    VexaServer *server() { return m_server.get(); }
+
+private:
+    QTemporaryDir m_clientDir;
+    QTemporaryDir m_serverDir;
+    std::unique_ptr<VexaServer> m_server;
+};
