@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what the project needs, then configures and builds it in ./build (or $VEXA_BUILD_DIR).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+BUILD_DIR="${VEXA_BUILD_DIR:-build}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C "$BUILD_DIR" "$@"
