@@ -11,6 +11,17 @@ QVariantMap BaseStore::userMap() const
     return m_user ? m_user->toJson().toVariantMap() : QVariantMap();
 }
 
+QVariantMap BaseStore::configMap() const
+{
+    return m_config ? m_config->toJson().toVariantMap() : QVariantMap();
+}
+
+void BaseStore::setConfig(const ConfigModel &config)
+{
+    m_config = config;
+    emit changed();
+}
+
 void BaseStore::setUser(const UserModel &user)
 {
     m_user = user;
@@ -39,5 +50,6 @@ void BaseStore::setUnread()
 void BaseStore::reset()
 {
     m_user.reset();
+    m_config.reset();
     emit changed();
 }

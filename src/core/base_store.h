@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config_model.h"
 #include "user_model.h"
 
 #include <QJsonObject>
@@ -15,6 +16,8 @@ class BaseStore : public QObject
     Q_OBJECT
     Q_PROPERTY(QVariantMap user READ userMap NOTIFY changed)
     Q_PROPERTY(bool hasUser READ hasUser NOTIFY changed)
+    Q_PROPERTY(QVariantMap config READ configMap NOTIFY changed)
+    Q_PROPERTY(bool hasConfig READ hasConfig NOTIFY changed)
 public:
     static BaseStore &instance();
 
@@ -22,7 +25,12 @@ public:
     bool hasUser() const { return m_user.has_value(); }
     QVariantMap userMap() const;
 
+    const std::optional<ConfigModel> &config() const { return m_config; }
+    bool hasConfig() const { return m_config.has_value(); }
+    QVariantMap configMap() const;
+
     void setUser(const UserModel &user);
+    void setConfig(const ConfigModel &config);
     // Sets the held user's coin balance; notifies even without a user.
     void setMoney(qint64 money);
     // Notifies only; the counts are not kept.
@@ -38,4 +46,5 @@ signals:
 private:
     using QObject::QObject;
     std::optional<UserModel> m_user;
+    std::optional<ConfigModel> m_config;
 };
