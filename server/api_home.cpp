@@ -1,4 +1,9 @@
-#include "api_request.h"
+#include "api_support.h"
+#include "records.h"
+#include "upload_targets.h"
+#include "wallet.h"
+
+#include <QJsonDocument>
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -57,7 +62,7 @@ ApiAnswer config(ApiRequest &request)
         {QStringLiteral("tips_share_text"), db.setting(QStringLiteral("tips_share_text"))},
         {QStringLiteral("solution"), db.setting(QStringLiteral("solution"))},
         {QStringLiteral("proxy_join_num"), 0},
-        {QStringLiteral("img_base"), base + QStringLiteral("/media/")},
+        {QStringLiteral("img_base"), request.imgBase()},
         {QStringLiteral("github_url"), base + QStringLiteral("/backup-line.txt")},
         {QStringLiteral("custom_create_price"), 0},
         {QStringLiteral("custom_custom_price"), 0},
@@ -80,16 +85,95 @@ ApiAnswer config(ApiRequest &request)
         {QStringLiteral("mstatus"), db.setting(QStringLiteral("notice_status")).toInt()},
         {QStringLiteral("channel"), QString()},
     };
-    return ApiAnswer::ok(QJsonObject{
+    const QVariantList media{request.imgBase(), request.viewer()};
+    QJsonArray help;
+    for (const QJsonValue &group : request.db.objects(QStringLiteral(
+             "SELECT json_object('type', group_type, 'name', group_name, 'items', json_group_array(json_object("
+             "'id', id, 'status', 1, 'type', group_type, 'views', views, 'question', question, 'answer', answer, "
+             "'created_at', created_at, 'updated_at', created_at))) FROM help_items GROUP BY group_type ORDER BY group_type")))
+        help.append(group);
+    const QJsonArray launch = request.db.objects(
+        QStringLiteral("SELECT %1 FROM adverts a WHERE a.place = 'launch' ORDER BY a.sort LIMIT 1").arg(Records::advert()), media);
+    QJsonObject data{
         {QStringLiteral("timestamp"), QDateTime::currentSecsSinceEpoch()},
-        {QStringLiteral("help"), QJsonArray()},
+        {QStringLiteral("help"), help},
         {QStringLiteral("config"), site},
-        {QStringLiteral("pop_ads"), QJsonArray()},
+        {QStringLiteral("pop_ads"), request.db.objects(QStringLiteral("SELECT %1 FROM adverts a WHERE a.place = 'pop' "
+                                                                      "ORDER BY a.sort, a.id").arg(Records::advert()), media)},
         {QStringLiteral("versionMsg"), versionMsg},
-        {QStringLiteral("community_sort_tab"), QJsonArray()},
-        {QStringLiteral("community_config"), QJsonArray()},
-        {QStringLiteral("rank_config"), QJsonArray()},
+        {QStringLiteral("community_sort_tab"),
+         QJsonDocument::fromJson(db.setting(QStringLiteral("community_sort_tab")).toUtf8()).array()},
+        {QStringLiteral("community_config"),
+         request.db.objects(QStringLiteral("SELECT json_object('id', id, 'name', name, 'type', type, 'current', current) "
+                                           "FROM boards ORDER BY sort, id"))},
+        {QStringLiteral("rank_config"),
+         request.db.objects(QStringLiteral("SELECT json_object('name', name, 'current', current, 'api_list', "
+                                           "'/api/contents/rank', 'params_list', json(params)) FROM rank_lists ORDER BY id"))},
+    };
+    if (!launch.isEmpty())
+        data.insert(QStringLiteral("ads"), launch.first());
+    return ApiAnswer::ok(data);
+}
+
+ApiAnswer clickReport(ApiRequest &request)
+{
+    const qint64 id = request.id(QStringLiteral("id"));
+    const qint64 type = request.integer(QStringLiteral("type"));
+    if (type == 1)
+        request.db.sql().exec(QStringLiteral("UPDATE adverts SET clicks = clicks + 1 WHERE id = ?1"), {id});
+    else if (type == 2)
+        request.db.sql().exec(QStringLiteral("UPDATE apps SET clicked = clicked + 1 WHERE id = ?1"), {id});
+    else
+        throw ApiRefusal{QStringLiteral("参数错误：type 无效")};
+    return ApiAnswer::ok(QJsonObject{});
+}
+
+// Redeem codes: each account uses a code once, while the code has uses left.
+ApiAnswer redeem(ApiRequest &request)
+{
+    const qint64 me = request.me();
+    const QString code = request.requiredText(QStringLiteral("cdk"), 40).trimmed().toUpper();
+    const SqliteDb::Row row = request.db.sql()
+                                  .query(QStringLiteral("SELECT coins, vip_days FROM redeem_codes WHERE code = ?1 AND uses_left > 0"),
+                                         {code})
+                                  .value(0);
+    if (row.isEmpty())
+        throw ApiRefusal{QStringLiteral("兑换码无效或已用完")};
+    const qint64 coins = row.value(0).toLongLong();
+    const qint64 days = row.value(1).toLongLong();
+    const bool done = request.db.sql().transaction([&] {
+        SqliteDb &sql = request.db.sql();
+        if (!sql.exec(QStringLiteral("INSERT INTO redeem_uses (code, user_id) VALUES (?1, ?2)"), {code, me}))
+            return false;
+        sql.exec(QStringLiteral("UPDATE redeem_codes SET uses_left = uses_left - 1 WHERE code = ?1 AND uses_left > 0"), {code});
+        if (sql.changes() != 1)
+            return false;
+        Wallet::credit(request.db, me, coins, QStringLiteral("兑换码"), code);
+        if (days > 0)
+            sql.exec(QStringLiteral("UPDATE users SET vip_level = max(vip_level, 1), expired_at = date(max(CASE WHEN "
+                                    "expired_at = '' THEN date('now', 'localtime') ELSE expired_at END, "
+                                    "date('now', 'localtime')), ?1) WHERE id = ?2"),
+                     {QStringLiteral("+%1 days").arg(days), me});
+        return true;
     });
+    if (!done)
+        throw ApiRefusal{QStringLiteral("你已经使用过这个兑换码")};
+    return ApiAnswer::ok(QJsonObject{}, QStringLiteral("兑换成功：%1 金币%2").arg(coins).arg(days > 0 ? QStringLiteral("，会员 %1 天").arg(days) : QString()));
+}
+
+ApiAnswer contactList(ApiRequest &request)
+{
+    return ApiAnswer::ok(QJsonObject{
+        {QStringLiteral("office_contact"),
+         QJsonObject{{QStringLiteral("data"),
+                      request.db.objects(QStringLiteral("SELECT json_object('name', name, 'decs', decs, 'list', json(channels)) "
+                                                        "FROM contact_groups ORDER BY id"))}}}});
+}
+
+ApiAnswer uploadTarget(ApiRequest &request)
+{
+    request.me();
+    return ApiAnswer::ok(UploadTargets::presign(request.db, request.config.primaryBase()));
 }
 
 } // namespace
@@ -99,4 +183,8 @@ void registerHomeApi(ApiRegistry &registry)
     registry.add(QStringLiteral("/api/callback/checkLine"), {checkLine});
     registry.add(QStringLiteral("/api/home/domainCheckReport"), {domainCheckReport});
     registry.add(QStringLiteral("/api/home/config"), {config});
+    registry.add(QStringLiteral("/api/home/click_report"), {clickReport});
+    registry.add(QStringLiteral("/api/home/exchange"), {redeem, true});
+    registry.add(QStringLiteral("/api/home/getContactList"), {contactList});
+    registry.add(QStringLiteral("/api/home/r2upload_info"), {uploadTarget, true});
 }

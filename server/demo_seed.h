@@ -1,8 +1,16 @@
 #pragma once
 
+#include <QString>
+
 class ServerDb;
 
-// Demo content for a new database: deterministic, fast, no network.
+// Demo content for a new database: deterministic, fast, no network. The demo account's
+// password is made at random for each database and kept in a private file beside it, so no
+// installation shares a known password.
 namespace DemoSeed {
-bool seedIfEmpty(ServerDb &db);
-}
+inline constexpr auto demoUsername = "demo";
+// Seeds an empty database; true when the database holds the demo content afterwards.
+bool seedIfEmpty(ServerDb &db, const QString &dataDir);
+// The file that tells the demo account's password.
+QString accountFile(const QString &dataDir);
+} // namespace DemoSeed

@@ -1,12 +1,10 @@
 #include "server_db.h"
 
-#include "demo_seed.h"
+#include <QJsonDocument>
 
 bool ServerDb::open(const QString &path)
 {
-    if (!m_db.open(path) || !m_db.migrate(migrations()))
-        return false;
-    return DemoSeed::seedIfEmpty(*this);
+    return m_db.open(path) && m_db.migrate(migrations());
 }
 
 QString ServerDb::setting(const QString &key) const
@@ -21,44 +19,21 @@ void ServerDb::setSetting(const QString &key, const QString &value)
               {key, value});
 }
 
-const QList<QString> &ServerDb::migrations()
+QJsonArray ServerDb::objects(const QString &sql, const QVariantList &params)
 {
-    // Each entry moves the schema one version up; never edit one that has shipped, add another.
-    static const QList<QString> list = {
-        // 1: site settings, users with their sessions, line reports.
-        QStringLiteral(R"SQL(
-CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
-CREATE TABLE users (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    uuid TEXT NOT NULL UNIQUE,
-    oauth_id TEXT,
-    oauth_type TEXT NOT NULL DEFAULT '',
-    username TEXT NOT NULL DEFAULT '',
-    password_hash TEXT NOT NULL DEFAULT '',
-    nickname TEXT NOT NULL DEFAULT '',
-    thumb TEXT NOT NULL DEFAULT '',
-    email TEXT NOT NULL DEFAULT '',
-    money INTEGER NOT NULL DEFAULT 0,
-    vip_level INTEGER NOT NULL DEFAULT 0,
-    expired_at TEXT NOT NULL DEFAULT '',
-    invited_by TEXT NOT NULL DEFAULT '',
-    created_at TEXT NOT NULL
-);
-CREATE UNIQUE INDEX users_guest ON users (oauth_id) WHERE username = '';
-CREATE UNIQUE INDEX users_account ON users (username) WHERE username <> '';
-CREATE TABLE sessions (
-    token TEXT PRIMARY KEY,
-    user_id INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
-    expires_at INTEGER NOT NULL
-);
-CREATE TABLE line_reports (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    url TEXT NOT NULL,
-    code INTEGER NOT NULL,
-    oauth_id TEXT NOT NULL DEFAULT '',
-    reported_at INTEGER NOT NULL
-);
-)SQL"),
-    };
+    QJsonArray list;
+    for (const SqliteDb::Row &row : m_db.query(sql, params))
+        list.append(QJsonDocument::fromJson(row.value(0).toString().toUtf8()).object());
     return list;
+}
+
+QJsonObject ServerDb::object(const QString &sql, const QVariantList &params)
+{
+    const QJsonArray list = objects(sql, params);
+    return list.isEmpty() ? QJsonObject() : list.first().toObject();
+}
+
+qint64 ServerDb::count(const QString &sql, const QVariantList &params)
+{
+    return m_db.scalar(sql, params).toLongLong();
 }

@@ -2,9 +2,11 @@
 
 #include "sqlite_db.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 
-// The backend's database: schema migrations in order, then demo content on first start.
+// The backend's database, brought to the newest schema by its migrations on open.
 class ServerDb
 {
 public:
@@ -15,6 +17,12 @@ public:
     // A site setting, "" when absent.
     QString setting(const QString &key) const;
     void setSetting(const QString &key, const QString &value);
+
+    // Queries whose first column is a JSON object built in SQL (json_object): the answer
+    // records come out of the database already in the shape the client reads.
+    QJsonArray objects(const QString &sql, const QVariantList &params = {});
+    QJsonObject object(const QString &sql, const QVariantList &params = {});
+    qint64 count(const QString &sql, const QVariantList &params = {});
 
     static const QList<QString> &migrations();
 

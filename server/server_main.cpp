@@ -1,14 +1,19 @@
+#include "demo_seed.h"
 #include "vexa_server.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QStandardPaths>
 
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Demo pictures are drawn with their Chinese titles, which needs the font system of a GUI
+    // application; the offscreen platform gives it without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vexa-server"));
 
     QCommandLineParser parser;
@@ -60,5 +65,12 @@ int main(int argc, char *argv[])
     for (quint16 p : server.config().ports)
         std::fprintf(stderr, "vexa-server: line %s\n", qPrintable(server.config().lineUrl(p)));
     std::fprintf(stderr, "vexa-server: data in %s\n", qPrintable(config.dataDir));
+    QFile account(DemoSeed::accountFile(config.dataDir));
+    if (account.open(QIODevice::ReadOnly)) {
+        const QStringList lines = QString::fromUtf8(account.readAll()).split(QLatin1Char('\n'));
+        if (lines.size() >= 2)
+            std::fprintf(stderr, "vexa-server: demo account \"%s\", password \"%s\"\n", qPrintable(lines[0]),
+                         qPrintable(lines[1]));
+    }
     return app.exec();
 }

@@ -1,10 +1,13 @@
 #include "vexa_server.h"
 
+#include "demo_seed.h"
 #include "envelope.h"
 #include "private_files.h"
+#include "upload_endpoints.h"
 #include "users.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -30,6 +33,18 @@ VexaServer::VexaServer(QObject *parent)
 {
     registerHomeApi(m_registry);
     registerUserApi(m_registry);
+    registerContentsApi(m_registry);
+    registerContentCommentsApi(m_registry);
+    registerSeriesApi(m_registry);
+    registerCommunityApi(m_registry);
+    registerPostCommentsApi(m_registry);
+    registerClubsApi(m_registry);
+    registerAccountApi(m_registry);
+    registerPayoutsApi(m_registry);
+    registerOrdersApi(m_registry);
+    registerMessagesApi(m_registry);
+    registerAppsApi(m_registry);
+    registerUserContentsApi(m_registry);
 }
 
 bool VexaServer::start(ServerConfig config, QString *error)
@@ -43,6 +58,9 @@ bool VexaServer::start(ServerConfig config, QString *error)
         return fail(QStringLiteral("cannot create %1").arg(config.dataDir));
     if (!m_db.open(config.effectiveDbPath()))
         return fail(QStringLiteral("database: %1").arg(m_db.lastError()));
+    if (!DemoSeed::seedIfEmpty(m_db, config.dataDir))
+        return fail(QStringLiteral("demo content: %1").arg(m_db.lastError()));
+    m_media.setDataDir(config.dataDir);
 
     QList<quint16> bound;
     for (quint16 port : config.ports) {
@@ -76,9 +94,27 @@ void VexaServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *s
 VexaServer::Reply VexaServer::dispatch(const QHttpServerRequest &request)
 {
     const QString path = request.url().path();
-    const bool isPost = request.method() == QHttpServerRequest::Method::Post;
-    if (!isPost && path == QLatin1String("/backup-line.txt"))
+    const auto method = request.method();
+    const bool isPost = method == QHttpServerRequest::Method::Post;
+    const bool isGet = method == QHttpServerRequest::Method::Get;
+    if (isGet && path == QLatin1String("/backup-line.txt"))
         return {200, textMime, m_config.effectiveBackupLine().toUtf8() + '\n'};
+    if (isGet && path.startsWith(QLatin1String("/media/"))) {
+        if (const auto file = m_media.get(path.mid(7)))
+            return {200, file->mime, file->bytes};
+        return {404, textMime, QByteArrayLiteral("not found\n")};
+    }
+    const auto uploadAnswer = [](const QJsonObject &answer) {
+        return Reply{200, jsonMime, QJsonDocument(answer).toJson(QJsonDocument::Compact)};
+    };
+    if (isPost && path == QLatin1String("/upload/image"))
+        return uploadAnswer(UploadEndpoints::picture(m_db, m_media, request.value("Content-Type"), request.body()));
+    if (isPost && path == QLatin1String("/upload/video"))
+        return uploadAnswer(UploadEndpoints::video(m_db, m_media, request.value("Content-Type"), request.body()));
+    if (method == QHttpServerRequest::Method::Put && path.startsWith(QLatin1String("/r2/"))) {
+        const int status = UploadEndpoints::put(m_db, m_media, path, request.url().query(), request.body(), m_clock());
+        return {status, textMime, status == 200 ? QByteArrayLiteral("stored\n") : QByteArrayLiteral("refused\n")};
+    }
 
     // Any line's entry script followed by the operation's path.
     const qsizetype api = path.indexOf(QLatin1String("/api/"));
@@ -109,7 +145,13 @@ VexaServer::Reply VexaServer::callApi(const QString &path, const QByteArray &bod
         if ((!token.isEmpty() && !request.userId) || (route->needsAccount && !request.userId))
             return {200, jsonMime, Envelope::seal(ApiAnswer::refuse(QStringLiteral("token无效")).toJson())};
     }
-    return {200, jsonMime, Envelope::seal(route->handler(request).toJson())};
+    ApiAnswer answer;
+    try {
+        answer = route->handler(request);
+    } catch (const ApiRefusal &refusal) {
+        answer = ApiAnswer::refuse(refusal.msg);
+    }
+    return {200, jsonMime, Envelope::seal(answer.toJson())};
 }
 
 void VexaServer::log(const QHttpServerRequest &request, int status, qint64 elapsedMs) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api_request.h"
+#include "media_store.h"
 #include "server_config.h"
 #include "server_db.h"
 
@@ -44,6 +45,7 @@ private:
 
     ServerConfig m_config;
     ServerDb m_db;
+    MediaStore m_media;
     ApiRegistry m_registry;
     std::function<qint64()> m_clock;
     bool m_logging = true;

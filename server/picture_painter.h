@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Demo pictures drawn from their address alone: the same address always gives the same
+// picture (gradient, shapes and a title), so nothing needs to be stored until it is asked for.
+namespace PicturePainter {
+// The encoded picture (JPEG, PNG or animated GIF by extension); empty when the size or the
+// extension is not one this server draws.
+QByteArray draw(int width, int height, const QString &name, const QString &extension);
+}
