@@ -1,5 +1,7 @@
 #include "app_global.h"
 #include "app_router.h"
+#include "base_store.h"
+#include "go_split_routers.h"
 #include "startup.h"
 #include "token_dialog.h"
 #include "utils.h"
@@ -34,7 +36,9 @@ int main(int argc, char *argv[])
                                         QStringLiteral("FILE"));
     const QCommandLineOption screenshotDelay(QStringLiteral("screenshot-delay"), QStringLiteral("Milliseconds."),
                                              QStringLiteral("MS"), QStringLiteral("3000"));
-    parser.addOptions({dataDir, line, layout, screenshot, screenshotDelay});
+    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Route to open once the shell stands."),
+                                  QStringLiteral("ROUTE"));
+    parser.addOptions({dataDir, line, layout, screenshot, screenshotDelay, open});
     parser.process(app);
 
     Utils::setPhoneLayout(parser.value(layout) == QLatin1String("phone"));
@@ -44,8 +48,12 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // The route table: routes from the core (the token dialog's login page) open like any jump.
     AppRouter router;
     AppGlobal::router = &router;
+    QObject::connect(&router, &AppRouter::routeRequested, GoSplitRouters::instance(), &GoSplitRouters::prepJumpRoute);
+    GoSplitRouters::instance()->setPendingRoute(parser.value(open));
+    BaseStore::instance();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -55,7 +63,7 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     AppGlobal::appContext = window;
 
-    TokenDialog::install(&engine, window);
+    TokenDialog::install();
 
     Utils::setStatusBar();
     if (parser.isSet(screenshot)) {

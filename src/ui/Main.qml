@@ -3,18 +3,19 @@ import QtQuick.Window
 import Vexa
 
 Window {
-    id: root
-    width: 1138
-    height: 761
-    minimumWidth: 1138
-    minimumHeight: 761
+    id: window
+    readonly property bool desktop: Utils.isPC
+    width: desktop ? 1138 : 375
+    height: desktop ? 761 : 667
+    minimumWidth: width
+    minimumHeight: height
     x: Math.max(0, (Screen.desktopAvailableWidth - width) / 2)
     y: Math.max(0, (Screen.desktopAvailableHeight - height) / 2)
-    title: "Vexa"
-    color: "#FFFFFF"
+    title: Utils.txt("apbt")
+    color: "white"
     visible: true
 
-    StartupPage {
+    VEXAPage {
         anchors.fill: parent
     }
 }

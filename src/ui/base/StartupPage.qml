@@ -1,7 +1,7 @@
 import QtQuick
 import Vexa
 
-// The launch screen: line selection, then (for now) the chosen line.
+// The launch screen: line selection, then the shell.
 Item {
     id: page
 
@@ -79,26 +79,11 @@ Item {
         }
     }
 
-    // A line is chosen.
-    Column {
-        objectName: "lineChosen"
-        anchors.centerIn: parent
-        spacing: 12
-        visible: state.currentLine !== ""
-
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Vexa"
-            font.pixelSize: 36
-            font.weight: Font.DemiBold
-            color: "#FFF64A52"
-        }
-        Text {
-            objectName: "currentLineText"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: state.currentLine
-            font.pixelSize: 14
-            color: "#FF666666"
-        }
+    // A line is chosen: the shell.
+    Loader {
+        objectName: "shellLoader"
+        anchors.fill: parent
+        active: state.currentLine !== ""
+        source: "IndexPage.qml"
     }
 }

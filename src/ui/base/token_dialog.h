@@ -1,9 +1,7 @@
 #pragma once
 
-class QQmlEngine;
-class QQuickWindow;
-
-// Shows the "login has ended" dialog for every "token无效" answer, over the given window.
+// Shows the "login has ended" dialog (Utils.showDialog: title "wxts", body "dlsx", only a
+// confirm button) for every "token无效" answer.
 namespace TokenDialog {
-void install(QQmlEngine *engine, QQuickWindow *window);
+void install();
 }

@@ -1,9 +1,32 @@
 #include "ui_utils.h"
 
+#include "formatters.h"
+#include "go_split_routers.h"
+#include "request_api.h"
+#include "split_routes.h"
 #include "utils.h"
+#include "vexa_settings.h"
 
 #include <QDesktopServices>
 #include <QUrl>
+
+UiUtils::UiUtils(QObject *parent)
+    : QObject(parent)
+    , m_urlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+{
+}
+
+UiUtils *UiUtils::instance()
+{
+    static UiUtils *utils = new UiUtils();
+    return utils;
+}
+
+UiUtils *UiUtils::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
+    return instance();
+}
 
 QString UiUtils::txt(const QString &key) const
 {
@@ -15,13 +38,128 @@ bool UiUtils::isPC() const
     return Utils::isPC();
 }
 
-void UiUtils::openURL(const QString &address) const
+QString UiUtils::shortWebAddress() const
 {
-    const QUrl url = QUrl::fromUserInput(address.trimmed());
+    return QString::fromUtf8(VexaSettings::shortWebAddress.data(), qsizetype(VexaSettings::shortWebAddress.size()));
+}
+
+QString UiUtils::format(const QDateTime &moment) const { return Utils::format(moment); }
+QString UiUtils::formatNum(double x) const { return Utils::formatNum(x); }
+QString UiUtils::renderFixedNumber(double n) const { return Utils::renderFixedNumber(qint64(n)); }
+QString UiUtils::renderByteNumber(double n) const { return Utils::renderByteNumber(qint64(n)); }
+QString UiUtils::subStringFour(const QString &text) const { return Utils::subStringFour(text); }
+
+std::function<void()> UiUtils::fromJs(const QJSValue &fn)
+{
+    if (!fn.isCallable())
+        return {};
+    return [fn]() mutable { fn.call(); };
+}
+
+int UiUtils::request(QVariantMap spec, std::function<void(bool)> onFinished)
+{
+    const int id = m_nextId++;
+    spec.insert(QStringLiteral("id"), id);
+    if (onFinished)
+        m_pending.insert(id, std::move(onFinished));
+    emit overlayRequested(spec);
+    return id;
+}
+
+void UiUtils::showText(const QString &message, const QJSValue &call, double seconds)
+{
+    showText(message, fromJs(call), seconds);
+}
+
+void UiUtils::showText(const QString &message, std::function<void()> call, double seconds)
+{
+    request({{QStringLiteral("kind"), QStringLiteral("text")},
+             {QStringLiteral("message"), message.isEmpty() ? txt(QStringLiteral("wzxx")) : message},
+             {QStringLiteral("seconds"), seconds}},
+            [call](bool) {
+                if (call)
+                    call();
+            });
+}
+
+void UiUtils::startGif(const QString &tip)
+{
+    request({{QStringLiteral("kind"), QStringLiteral("gif")}, {QStringLiteral("tip"), tip}});
+}
+
+int UiUtils::showDialog(const QVariant &content, const QString &cancelTxt, const QJSValue &confirm,
+                        const QString &confirmTxt)
+{
+    return showDialog(content, cancelTxt, fromJs(confirm), confirmTxt);
+}
+
+int UiUtils::showDialog(const QVariant &content, const QString &cancelTxt, std::function<void()> confirm,
+                        const QString &confirmTxt)
+{
+    return request({{QStringLiteral("kind"), QStringLiteral("dialog")},
+                    {QStringLiteral("content"), content},
+                    {QStringLiteral("cancelTxt"), cancelTxt},
+                    {QStringLiteral("confirmTxt"), confirmTxt.isEmpty() ? QStringLiteral("确定") : confirmTxt}},
+                   [confirm](bool confirmed) {
+                       if (confirmed && confirm)
+                           confirm();
+                   });
+}
+
+int UiUtils::showSLoading(const QString &text)
+{
+    return request({{QStringLiteral("kind"), QStringLiteral("sloading")}, {QStringLiteral("text"), text}});
+}
+
+void UiUtils::closeOverlay(int id)
+{
+    emit overlayCloseRequested(id);
+}
+
+void UiUtils::closeAllOverlays()
+{
+    emit allOverlaysCloseRequested();
+}
+
+void UiUtils::overlayFinished(int id, bool confirmed)
+{
+    const auto callback = m_pending.take(id);
+    if (callback)
+        callback(confirmed);
+}
+
+bool UiUtils::openURL(const QString &address)
+{
     // Addresses come from the backend and from other users' texts: only web and mail links
-    // are handed to the system.
-    static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"),
-                                        QStringLiteral("ftp"), QStringLiteral("mailto")};
-    if (url.isValid() && allowed.contains(url.scheme().toLower()))
-        QDesktopServices::openUrl(url);
+    // are handed to the system, never files, scripts or other programs' schemes.
+    static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
+                                        QStringLiteral("mailto")};
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool acceptable = url.isValid() && allowed.contains(scheme)
+                            && (scheme == QLatin1String("mailto") ? !url.path().isEmpty() : !url.host().isEmpty());
+    const bool opened = acceptable && m_urlOpener(url);
+    if (!opened)
+        showText(txt(QStringLiteral("wzcw")));
+    return opened;
+}
+
+void UiUtils::openRoute(const QVariantMap &record)
+{
+    const SplitRoutes::Redirect redirect = SplitRoutes::redirectOf(record);
+    if (redirect.kind == SplitRoutes::Redirect::None)
+        return;
+    reqAdClickCount(record.value(QStringLiteral("report_id")), record.value(QStringLiteral("report_type")), this,
+                    [](const ApiReply &) {});
+    if (redirect.kind == SplitRoutes::Redirect::External)
+        openURL(redirect.target);
+    else
+        GoSplitRouters::instance()->prepJumpRoute(redirect.target);
+}
+
+void UiUtils::showLoginPrompt()
+{
+    showDialog(txt(QStringLiteral("zcyhcz")), txt(QStringLiteral("quxao")),
+               std::function<void()>([] { GoSplitRouters::instance()->prepJumpRoute(QStringLiteral("/mineloginpage")); }),
+               txt(QStringLiteral("quren")));
 }

@@ -1,20 +1,80 @@
 #pragma once
 
+#include <QHash>
+#include <QJSValue>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QVariantMap>
 
-// The shared helpers as QML sees them: Utils.txt(key), Utils.isPC, Utils.openURL(address).
+#include <functional>
+
+// The shared helpers as pages see them (QML and C++ page states alike): texts, formatters,
+// the overlay layer (notices, the loading overlay, dialogs), outside addresses and redirect
+// records. The overlay views themselves live in OverlayLayer.qml, which listens here.
 class UiUtils : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Utils)
     QML_SINGLETON
     Q_PROPERTY(bool isPC READ isPC CONSTANT)
+    Q_PROPERTY(QString shortWebAddress READ shortWebAddress CONSTANT)
 public:
-    using QObject::QObject;
+    static UiUtils *instance();
+    static UiUtils *create(QQmlEngine *, QJSEngine *);
 
     Q_INVOKABLE QString txt(const QString &key) const;
     bool isPC() const;
-    Q_INVOKABLE void openURL(const QString &address) const;
+    QString shortWebAddress() const;
+
+    Q_INVOKABLE QString format(const QDateTime &moment) const;
+    Q_INVOKABLE QString formatNum(double x) const;
+    Q_INVOKABLE QString renderFixedNumber(double n) const;
+    Q_INVOKABLE QString renderByteNumber(double n) const;
+    Q_INVOKABLE QString subStringFour(const QString &text) const;
+
+    // A notice for some seconds; an empty message shows "wzxx". call runs when it closes.
+    Q_INVOKABLE void showText(const QString &message, const QJSValue &call = QJSValue(), double seconds = 1);
+    void showText(const QString &message, std::function<void()> call, double seconds = 1);
+    // The modal loading overlay; it stays until closeAllOverlays().
+    Q_INVOKABLE void startGif(const QString &tip = QStringLiteral("发布中"));
+    // A modal confirmation dialog. content is a text (drawn small and grey) or a QML Component;
+    // no cancel button when cancelTxt is empty. Gives the dialog's id for closeOverlay().
+    Q_INVOKABLE int showDialog(const QVariant &content, const QString &cancelTxt = QString(),
+                               const QJSValue &confirm = QJSValue(), const QString &confirmTxt = QStringLiteral("确定"));
+    int showDialog(const QVariant &content, const QString &cancelTxt, std::function<void()> confirm,
+                   const QString &confirmTxt = QStringLiteral("确定"));
+    // The modal loading overlay of payments and logins (45 % backdrop); gives its id.
+    Q_INVOKABLE int showSLoading(const QString &text);
+    Q_INVOKABLE void closeOverlay(int id);
+    Q_INVOKABLE void closeAllOverlays();
+
+    // Called by the overlay layer when a view goes away; confirmed for a dialog's confirm button.
+    Q_INVOKABLE void overlayFinished(int id, bool confirmed);
+
+    // Outside addresses: web and mail links go to the system, anything else shows "wzcw".
+    Q_INVOKABLE bool openURL(const QString &address);
+    // An advert's or banner's redirect record: reports the click, then opens the address or
+    // the in-program route.
+    Q_INVOKABLE void openRoute(const QVariantMap &record);
+    // The login prompt every guest meets before an action that needs an account.
+    Q_INVOKABLE void showLoginPrompt();
+
+    // Hands outside addresses to this function instead of the system (tests).
+    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_urlOpener = std::move(opener); }
+
+signals:
+    // {"kind": "text" | "gif" | "dialog" | "sloading", "id", and the view's own values}
+    void overlayRequested(const QVariantMap &spec);
+    void overlayCloseRequested(int id);
+    void allOverlaysCloseRequested();
+
+private:
+    explicit UiUtils(QObject *parent = nullptr);
+    int request(QVariantMap spec, std::function<void(bool)> onFinished = {});
+    static std::function<void()> fromJs(const QJSValue &fn);
+
+    int m_nextId = 1;
+    QHash<int, std::function<void(bool)>> m_pending;
+    std::function<bool(const QUrl &)> m_urlOpener;
 };

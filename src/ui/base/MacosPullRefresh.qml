@@ -1,0 +1,2 @@
+// The refresh frame with the look of every platform but Windows.
+EasyPullRefresh { windowsVariant: false }

@@ -1,0 +1,63 @@
+import QtQuick
+import Vexa
+
+// The layer above all pages that holds notices, loading overlays and dialogs; several can be
+// open at once. Pages and C++ states ask for them through Utils.
+Item {
+    id: layer
+    anchors.fill: parent
+    z: 1000
+
+    readonly property int openCount: views.children.length
+
+    function viewComponent(kind) {
+        switch (kind) {
+        case "text": return noticeComponent
+        case "gif": return gifComponent
+        case "dialog": return dialogComponent
+        case "sloading": return sLoadingComponent
+        }
+        return null
+    }
+
+    Connections {
+        target: Utils
+        function onOverlayRequested(spec) {
+            const component = layer.viewComponent(spec.kind)
+            if (component)
+                component.createObject(views, { spec: spec })
+        }
+        function onOverlayCloseRequested(id) {
+            for (let i = 0; i < views.children.length; ++i) {
+                if (views.children[i].spec.id === id)
+                    views.children[i].dismiss(false)
+            }
+        }
+        function onAllOverlaysCloseRequested() {
+            for (let i = views.children.length - 1; i >= 0; --i)
+                views.children[i].dismiss(false)
+        }
+    }
+
+    Item {
+        id: views
+        anchors.fill: parent
+    }
+
+    Component {
+        id: noticeComponent
+        NoticeToast {}
+    }
+    Component {
+        id: gifComponent
+        LoadingOverlay {}
+    }
+    Component {
+        id: dialogComponent
+        ShowDialog {}
+    }
+    Component {
+        id: sLoadingComponent
+        LoadingOverlay { backdropOpacity: 0.45; tipColor: StyleTheme.gray153Color }
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import Vexa
+
+// A paged list as every list page draws it: the error view (a tap retries the same page),
+// the loading view, the no-data view, or the items inside the refresh frame.
+Item {
+    id: view
+    property var pagedModel
+    property Component delegate
+    property Component listHeader
+    property string noDataText: Utils.txt("zwsj")
+    property bool canRefresh: true
+    property bool canLoad: true
+    property alias frame: frame
+
+    LoadStatusNetErrorWork {
+        objectName: "listError"
+        anchors.fill: parent
+        visible: view.pagedModel && view.pagedModel.error
+        onTapped: view.pagedModel.retry()
+    }
+    LoadStatusShowLoading {
+        objectName: "listLoading"
+        anchors.fill: parent
+        visible: view.pagedModel && !view.pagedModel.error && view.pagedModel.loading
+    }
+    LoadStatusNoData {
+        objectName: "listNoData"
+        anchors.fill: parent
+        text: view.noDataText
+        visible: view.pagedModel && !view.pagedModel.error && !view.pagedModel.loading && view.pagedModel.count === 0
+    }
+    EasyPullRefresh {
+        id: frame
+        objectName: "listFrame"
+        anchors.fill: parent
+        visible: view.pagedModel && !view.pagedModel.error && !view.pagedModel.loading && view.pagedModel.count > 0
+        pagedModel: view.pagedModel
+        model: view.pagedModel
+        delegate: view.delegate
+        listHeader: view.listHeader
+        canRefresh: view.canRefresh
+        canLoad: view.canLoad
+    }
+}

@@ -1,0 +1,2 @@
+// The refresh frame with the Windows look, whatever the platform.
+EasyPullRefresh { windowsVariant: true }

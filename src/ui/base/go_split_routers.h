@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QVariantMap>
+
+// Opens pages by route text on the desktop split view: the route's page is pushed onto the
+// secondary stack (right of the rail); back pops it. The split view in IndexPage.qml listens.
+// A page that is not built yet opens EmptyPage, so every route works.
+class GoSplitRouters : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static GoSplitRouters *instance();
+    static GoSplitRouters *create(QQmlEngine *, QJSEngine *);
+
+    // The one navigation operation pages use; an empty route does nothing.
+    Q_INVOKABLE void prepJumpRoute(const QString &route);
+    // Pushes a page file with its properties (Utils.splitToView).
+    Q_INVOKABLE void splitToView(const QUrl &page, const QVariantMap &properties = {});
+    // Pops the top page; the stack never loses its first page (Utils.splitPopView).
+    Q_INVOKABLE void splitPopView();
+
+    // The QML file of a page type, or EmptyPage's when it has none yet.
+    Q_INVOKABLE QUrl pageUrl(const QString &pageType) const;
+    Q_INVOKABLE bool hasPage(const QString &pageType) const;
+
+    // A route handed to the program at start (vexa --open ROUTE), opened once the shell stands.
+    void setPendingRoute(const QString &route) { m_pendingRoute = route; }
+    Q_INVOKABLE QString takePendingRoute() { return std::exchange(m_pendingRoute, QString()); }
+
+signals:
+    void pushRequested(const QUrl &page, const QVariantMap &properties, const QString &route);
+    void popRequested();
+
+private:
+    using QObject::QObject;
+    QString pagePath(const QString &pageType) const;
+    QString m_pendingRoute;
+};
