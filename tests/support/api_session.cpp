@@ -1,0 +1,95 @@
+#include "api_session.h"
+
+#include "awaiter.h"
+#include "demo_seed.h"
+#include "json_text.h"
+#include "request_api.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+ApiSession::ApiSession(VexaServer &server, QString token)
+    : m_server(&server)
+    , m_token(std::move(token))
+{
+}
+
+ResponseModel ApiSession::call(const QString &path, const QByteArray &singleQuotedJson) const
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(jsonText(singleQuotedJson.constData()));
+    if (!doc.isObject())
+        qFatal("test parameters are not a JSON object: %s", singleQuotedJson.constData());
+    return call(path, doc.object());
+}
+
+ResponseModel ApiSession::call(const QString &path, const QJsonObject &params) const
+{
+    ParamMap map = ParamMap::fromJsonObject(params);
+    if (!params.contains(QStringLiteral("token")))
+        map.insert(QStringLiteral("token"), m_token);
+    Awaiter<ApiReply> reply;
+    ApiCall::run(path, map, nullptr, reply.callback());
+    if (!reply.wait(20000) || !reply.value().has_value()) {
+        ResponseModel none;
+        none.status = -1;
+        none.msg = QStringLiteral("no answer");
+        return none;
+    }
+    return *reply.value();
+}
+
+ApiSession ApiSession::registered(VexaServer &server, const QString &username)
+{
+    const ResponseModel reply = ApiSession(server).call(
+        QStringLiteral("/api/account/registerByPassword"),
+        QJsonObject{{QStringLiteral("username"), username}, {QStringLiteral("password"), QStringLiteral("secret123")}});
+    if (!reply.ok())
+        qFatal("registration failed: %s", qPrintable(reply.msg));
+    return ApiSession(server, reply.data.toString());
+}
+
+ApiSession ApiSession::demo(VexaServer &server)
+{
+    QFile file(DemoSeed::accountFile(server.config().dataDir));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no demo account file");
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const ResponseModel reply = ApiSession(server).call(
+        QStringLiteral("/api/account/loginByPassword"),
+        QJsonObject{{QStringLiteral("username"), lines.value(0)}, {QStringLiteral("password"), lines.value(1)}});
+    if (!reply.ok())
+        qFatal("demo login failed: %s", qPrintable(reply.msg));
+    return ApiSession(server, reply.data.toString());
+}
+
+qint64 ApiSession::userId() const
+{
+    return m_server->db().sql().scalar(QStringLiteral("SELECT user_id FROM sessions WHERE token = ?1"), {m_token}).toLongLong();
+}
+
+qint64 ApiSession::userColumn(const QString &column) const
+{
+    // Column names come from the tests themselves.
+    return m_server->db()
+        .sql()
+        .scalar(QStringLiteral("SELECT %1 FROM users WHERE id = ?1").arg(column), {userId()})
+        .toLongLong();
+}
+
+QString databaseFingerprint(VexaServer &server)
+{
+    SqliteDb &sql = server.db().sql();
+    QStringList parts;
+    for (const SqliteDb::Row &table :
+         sql.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                  "AND name <> 'sessions' ORDER BY name"))) {
+        const QString name = table.value(0).toString();
+        parts.append(name + QLatin1Char('=') + sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)).toString());
+    }
+    parts.append(sql.scalar(QStringLiteral("SELECT group_concat(money || '/' || income_money || '/' || income_royalties || '/' "
+                                           "|| nickname || '/' || thumb || '/' || email || '/' || invited_by, ';') FROM users"))
+                     .toString());
+    parts.append(sql.scalar(QStringLiteral("SELECT SUM(like_num) + SUM(comment_num) + SUM(favorite_num) FROM contents")).toString());
+    parts.append(sql.scalar(QStringLiteral("SELECT SUM(like_num) + SUM(comment_num) FROM posts")).toString());
+    return parts.join(QLatin1Char(' '));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "response_model.h"
+#include "vexa_server.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// Calls backend operations by path through the real client stack (request step, envelope,
+// HTTP on 127.0.0.1, answer step) against a server that a ClientFixture started, as the
+// account behind token ("" for the device's guest).
+class ApiSession
+{
+public:
+    explicit ApiSession(VexaServer &server, QString token = {});
+
+    // The wrapper the operation yielded; status -1 with msg "no answer" when it yielded nothing.
+    ResponseModel call(const QString &path, const QByteArray &singleQuotedJson = "{}") const;
+    ResponseModel call(const QString &path, const QJsonObject &params) const;
+
+    // A new account (its token), or the seeded demo account.
+    static ApiSession registered(VexaServer &server, const QString &username);
+    static ApiSession demo(VexaServer &server);
+
+    const QString &token() const { return m_token; }
+    qint64 userId() const;
+    // A figure of the account's users row ("money", "income_money", ...).
+    qint64 userColumn(const QString &column) const;
+
+private:
+    VexaServer *m_server;
+    QString m_token;
+};
+
+// How many rows every table holds and the sum of every balance: equal fingerprints before and
+// after a refused call mean the refusal changed nothing.
+QString databaseFingerprint(VexaServer &server);
