@@ -29,7 +29,7 @@ UtilEventbus::Subscription UtilEventbus::listen(QObject *owner,
                                                 std::function<void(const EventbusClass &)> handler)
 {
     const Subscription id = m_nextId++;
-    m_listeners.append({id, owner, false, std::move(handler), {}});
+    m_listeners.append({id, owner, owner != nullptr, false, std::move(handler), {}});
     return id;
 }
 
@@ -37,7 +37,7 @@ UtilEventbus::Subscription UtilEventbus::listenAny(QObject *owner,
                                                    std::function<void(const QVariantMap &)> handler)
 {
     const Subscription id = m_nextId++;
-    m_listeners.append({id, owner, true, {}, std::move(handler)});
+    m_listeners.append({id, owner, owner != nullptr, true, {}, std::move(handler)});
     return id;
 }
 
@@ -48,13 +48,13 @@ void UtilEventbus::cancel(Subscription subscription)
 
 void UtilEventbus::deliver(const QVariantMap &map, bool typed)
 {
-    m_listeners.removeIf([](const Listener &l) { return !l.owner; });
+    m_listeners.removeIf([](const Listener &l) { return l.ended(); });
     // A handler may subscribe or cancel; work on a snapshot and skip the ones cancelled meanwhile.
     const auto snapshot = m_listeners;
     for (const Listener &listener : snapshot) {
         const bool stillListening = std::any_of(m_listeners.begin(), m_listeners.end(),
                                                 [&](const Listener &l) { return l.id == listener.id; });
-        if (!stillListening || !listener.owner)
+        if (!stillListening || listener.ended())
             continue;
         if (listener.anyKind)
             listener.any(map);

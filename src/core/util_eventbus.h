@@ -47,9 +47,11 @@ private:
     {
         Subscription id;
         QPointer<QObject> owner;
+        bool owned; // without an owner only cancel() ends the subscription
         bool anyKind;
         std::function<void(const EventbusClass &)> typed;
         std::function<void(const QVariantMap &)> any;
+        bool ended() const { return owned && !owner; }
     };
     void deliver(const QVariantMap &map, bool typed);
 

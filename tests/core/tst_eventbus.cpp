@@ -131,6 +131,20 @@ private slots:
         QVERIFY(second.typed.isEmpty());
     }
 
+    // A service with no page behind it listens until it cancels.
+    void listenerWithoutOwnerHearsUntilCancelled()
+    {
+        QStringList heard;
+        auto &bus = UtilEventbus::instance();
+        const auto subscription = bus.listen(nullptr, [&](const EventbusClass &e) { heard << e.name(); });
+        bus.fire(EventbusClass(QStringLiteral("login")));
+        QTRY_COMPARE(heard, QStringList{"login"});
+        bus.cancel(subscription);
+        bus.fire(EventbusClass(QStringLiteral("logout")));
+        settle();
+        QCOMPARE(heard, QStringList{"login"});
+    }
+
     void firingFromAHandlerWaitsForTheNextStep()
     {
         Listener page;
