@@ -88,7 +88,7 @@ QJsonObject contentRecord(ApiRequest &request, qint64 cid)
                              || cur.value(QStringLiteral("author_id")).toInteger() == request.viewer());
     if (!visible)
         throw ApiRefusal{QStringLiteral("内容不存在或已下架")};
-    if (cur.value(QStringLiteral("secret")).toBool()
+    if (cur.value(QStringLiteral("secret")).toInt() == 1
         && request.db.count(QStringLiteral("SELECT vip_level FROM users WHERE id = ?1"), {request.viewer()}) == 0)
         throw ApiRefusal{QStringLiteral("该内容为会员专享，开通会员即可阅读")};
     request.db.sql().exec(QStringLiteral("UPDATE contents SET view_num = view_num + 1 WHERE id = ?1"), {cid});

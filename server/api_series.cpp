@@ -81,7 +81,7 @@ ApiAnswer unlockEpisode(ApiRequest &request)
     if (episode.value(QStringLiteral("is_pre")).toInt() == 1)
         throw ApiRefusal{QStringLiteral("该集尚未上线，敬请期待")};
     const QJsonObject answer{{QStringLiteral("playUrl"), request.imgBase() + episode.value(QStringLiteral("video")).toString()}};
-    if (episode.value(QStringLiteral("owned")).toBool())
+    if (episode.value(QStringLiteral("owned")).toInt() == 1)
         return ApiAnswer::ok(answer, QStringLiteral("已解锁"));
     const qint64 charge = Wallet::discounted(episode.value(QStringLiteral("coins")).toInteger(), discountOf(request, me));
     const bool paid = request.db.sql().transaction([&] {
