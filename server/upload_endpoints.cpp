@@ -63,6 +63,7 @@ QJsonObject UploadEndpoints::picture(ServerDb &db, MediaStore &media, const QByt
     // The stored name comes from what the bytes are, never from the client's file name.
     QBuffer buffer;
     buffer.setData(file.data);
+    buffer.open(QIODevice::ReadOnly);
     const QString format = QString::fromLatin1(QImageReader::imageFormat(&buffer)).toLower();
     const QString extension = format == QLatin1String("jpeg") ? QStringLiteral("jpg") : format;
     if (!MediaPaths::isPictureExtension(extension))
