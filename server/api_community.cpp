@@ -14,16 +14,7 @@ const QString visible = QStringLiteral(" p.status = 1 ");
 QJsonArray posts(ApiRequest &request, const QString &where, const QVariantList &params, const QString &order,
                  int limit, int offset)
 {
-    QVariantList all{request.imgBase(), request.viewer()};
-    all.append(params);
-    all.append(limit);
-    all.append(offset);
-    const int n = int(all.size());
-    return request.db.objects(QStringLiteral("SELECT %1 %2 WHERE %3 ORDER BY %4 LIMIT ?%5 OFFSET ?%6")
-                                  .arg(Records::post(), Records::postFrom, where, order)
-                                  .arg(n - 1)
-                                  .arg(n),
-                              all);
+    return ApiSupport::select(request, Records::post() + Records::postFrom, where, params, order, limit, offset);
 }
 
 QString sortOrder(const QString &sort)
@@ -46,19 +37,12 @@ QJsonArray banners(ApiRequest &request)
 
 QJsonArray topicList(ApiRequest &request, const QString &where, const QVariantList &params, int limit, int offset)
 {
-    QVariantList all{request.imgBase(), request.viewer()};
-    all.append(params);
-    all.append(limit);
-    all.append(offset);
-    const int n = int(all.size());
-    return request.db.objects(
-        QStringLiteral("SELECT json_object('id', t.id, 'name', t.name, 'intro', t.intro, 'thumb', %1, "
-                       "'view_num', t.view_num, 'post_num', (SELECT COUNT(*) FROM posts p WHERE p.topic_id = t.id "
-                       "AND p.status = 1)) FROM topics t WHERE %2 ORDER BY t.id LIMIT ?%3 OFFSET ?%4")
-            .arg(Records::media(QStringLiteral("t.thumb")), where)
-            .arg(n - 1)
-            .arg(n),
-        all);
+    return ApiSupport::select(
+        request,
+        QStringLiteral("json_object('id', t.id, 'name', t.name, 'intro', t.intro, 'thumb', %1, 'view_num', t.view_num, "
+                       "'post_num', (SELECT COUNT(*) FROM posts p WHERE p.topic_id = t.id AND p.status = 1)) FROM topics t")
+            .arg(Records::media(QStringLiteral("t.thumb"))),
+        where, params, QStringLiteral("t.id"), limit, offset);
 }
 
 ApiAnswer listCate(ApiRequest &request)

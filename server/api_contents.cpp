@@ -13,16 +13,7 @@ const QString published = QStringLiteral(" c.status = 2 ");
 QJsonArray items(ApiRequest &request, const QString &where, const QVariantList &params, const QString &order,
                  int limit, int offset)
 {
-    QVariantList all{request.imgBase(), request.viewer()};
-    all.append(params);
-    all.append(limit);
-    all.append(offset);
-    const int n = int(all.size());
-    return request.db.objects(QStringLiteral("SELECT %1 %2 WHERE %3 ORDER BY %4 LIMIT ?%5 OFFSET ?%6")
-                                  .arg(Records::contentItem(), Records::contentFrom, where, order)
-                                  .arg(n - 1)
-                                  .arg(n),
-                              all);
+    return ApiSupport::select(request, Records::contentItem() + Records::contentFrom, where, params, order, limit, offset);
 }
 
 QJsonArray adverts(ApiRequest &request, const QString &place)

@@ -2,6 +2,21 @@
 
 #include <QDateTime>
 
+QJsonArray ApiSupport::select(ApiRequest &request, const QString &recordFrom, const QString &where,
+                              const QVariantList &params, const QString &order, int limit, int offset)
+{
+    QVariantList all{request.imgBase(), request.viewer()};
+    all.append(params);
+    all.append(limit);
+    all.append(offset);
+    const int n = int(all.size());
+    return request.db.objects(QStringLiteral("SELECT %1 WHERE %2 ORDER BY %3 LIMIT ?%4 OFFSET ?%5")
+                                  .arg(recordFrom, where, order)
+                                  .arg(n - 1)
+                                  .arg(n),
+                              all);
+}
+
 QJsonObject ApiSupport::page(const QJsonArray &list, const QString &idKey)
 {
     QString last;

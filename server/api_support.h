@@ -6,6 +6,10 @@
 
 // What many operations share: paged answers, existence checks and like/favourite toggles.
 namespace ApiSupport {
+// One page of records: "SELECT <recordFrom> WHERE <where> ORDER BY <order>" with ?1 bound to
+// the picture base, ?2 to the viewer, ?3... to params, then the page's limit and offset.
+QJsonArray select(ApiRequest &request, const QString &recordFrom, const QString &where, const QVariantList &params,
+                  const QString &order, int limit, int offset);
 // {"list": list, "last_ix": the last item's idKey as text ("" for an empty page)}.
 QJsonObject page(const QJsonArray &list, const QString &idKey);
 // The stored object of table with that id exists (and, where given, matches the extra
