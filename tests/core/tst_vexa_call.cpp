@@ -1,3 +1,4 @@
+#include "client_fixture.h"
 #include "json_text.h"
 #include "kv_box.h"
 #include "test_http_server.h"
@@ -26,11 +27,11 @@ class TestVexaCall : public QObject
     QTemporaryDir m_dataDir;
     TestHttpServer m_server;
 
-    Run run(const QStringList &args)
+    Run run(const QStringList &args) { return runOn(m_server.url("/api.php"), m_dataDir.path(), args); }
+    Run runOn(const QString &line, const QString &dataDir, const QStringList &args)
     {
         QProcess process;
-        process.start(QStringLiteral(VEXA_CALL_PATH),
-                      QStringList{"--line", m_server.url("/api.php"), "--data-dir", m_dataDir.path()} + args);
+        process.start(QStringLiteral(VEXA_CALL_PATH), QStringList{"--line", line, "--data-dir", dataDir} + args);
         // The server answers on this thread, so wait with the event loop running.
         if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000))
             process.kill();
@@ -107,6 +108,26 @@ private slots:
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(says), result.err);
         QCOMPARE(m_server.requests().size(), before);
+    }
+
+    void readsTheReferenceServer()
+    {
+        ClientFixture client;
+        VexaServer &server = client.startServer();
+        const QString line = server.config().lineUrl(server.config().ports.first());
+
+        // A fresh data folder holds no token: the server answers with its guest.
+        QTemporaryDir freshDir;
+        const Run guest = runOn(line, freshDir.path(), {"reqUserInfo"});
+        QVERIFY2(guest.exitCode == 0, guest.out + guest.err);
+        const QJsonObject wrapper = QJsonDocument::fromJson(guest.out).object();
+        QCOMPARE(wrapper.value("status").toInt(), 1);
+        QVERIFY2(wrapper.value("data").toObject().value("uid").toInt() > 0, guest.out);
+
+        // The token in the box is sent, and the server does not know it.
+        const Run stale = runOn(line, m_dataDir.path(), {"reqUserInfo"});
+        QCOMPARE(stale.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(stale.out).object().value("msg").toString(), QStringLiteral("token无效"));
     }
 
     void unsendableArgumentsYieldNothing()
