@@ -12,7 +12,7 @@
 Q_IMPORT_QML_PLUGIN(VexaPlugin)
 
 // The real window, rendered headless: the line check's failure view, a retry by tap, and the
-// chosen line once a server answers.
+// shell once a server answers.
 class TestStartupPage : public QObject
 {
     Q_OBJECT
@@ -44,9 +44,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, window->height() / 2));
 
-        QQuickItem *chosen = findItem(window, "currentLineText");
-        QTRY_VERIFY_WITH_TIMEOUT(chosen->isVisible(), 15000);
-        QCOMPARE(chosen->property("text").toString(), AppGlobal::apiLines.first());
+        // The chosen line leads into the shell.
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(window, "desktopShell") != nullptr, 15000);
+        QCOMPARE(AppGlobal::currentLine, AppGlobal::apiLines.first());
         QVERIFY(!failure->isVisible());
         const QImage shot = window->grabWindow();
         QCOMPARE(shot.size(), QSize(1138, 761));

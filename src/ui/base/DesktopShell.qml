@@ -37,7 +37,7 @@ Item {
     Connections {
         target: GoSplitRouters
         function onPushRequested(page, properties, route) {
-            stack.push(page, properties)
+            stack.push(String(page), properties)
         }
         function onPopRequested() { shell.back() }
     }
@@ -63,12 +63,16 @@ Item {
         x: divider.x + divider.width
         width: parent.width - x
         height: parent.height
-        focus: true
-        Keys.onEscapePressed: shell.back()
         pushEnter: Transition { XAnimator { from: stack.width * 0.3; to: 0; duration: 200; easing.type: Easing.OutCubic } }
         popExit: Transition { XAnimator { from: 0; to: stack.width * 0.3; duration: 200; easing.type: Easing.InCubic } }
         pushExit: Transition {}
         popEnter: Transition {}
+    }
+    Shortcut {
+        // Escape goes back, like the back arrow, wherever the focus is.
+        sequence: "Escape"
+        context: Qt.ApplicationShortcut
+        onActivated: shell.back()
     }
     MouseArea {
         // The mouse's back button goes back, like the back arrow.

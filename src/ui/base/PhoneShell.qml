@@ -12,7 +12,7 @@ Item {
 
     Connections {
         target: GoSplitRouters
-        function onPushRequested(page, properties, route) { stack.push(page, properties) }
+        function onPushRequested(page, properties, route) { stack.push(String(page), properties) }
         function onPopRequested() { if (stack.depth > 1) stack.pop() }
     }
 

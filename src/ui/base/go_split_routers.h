@@ -37,7 +37,11 @@ signals:
     void popRequested();
 
 private:
-    using QObject::QObject;
+    // Private, so that QML takes the one instance from create() rather than making its own.
+    explicit GoSplitRouters(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     QString pagePath(const QString &pageType) const;
     QString m_pendingRoute;
 };

@@ -59,7 +59,6 @@ class StyleTheme : public QObject
     Q_PROPERTY(QVariantList gradBlue READ gradBlue CONSTANT)
 
 public:
-    explicit StyleTheme(QObject *parent = nullptr);
     static StyleTheme *instance();
     static StyleTheme *create(QQmlEngine *, QJSEngine *);
 
@@ -129,6 +128,8 @@ signals:
     void scaleChanged();
 
 private:
+    // Private, so that QML takes the one instance from create() rather than making its own.
+    explicit StyleTheme(QObject *parent = nullptr);
     QColor m_white = Qt::white;
     qreal m_designWidth = 1138;
     qreal m_screenWidth = 1138;
