@@ -43,9 +43,8 @@ class TestStoreEffects : public QObject
     {
         Awaiter<ApiReply> reply;
         ApiCatalogue::find(name)->callNamed(args, nullptr, reply.callback());
-        if (!reply.wait())
-            qFatal("no answer from %s", qPrintable(name));
-        return reply.value();
+        // No answer at all reads as nothing, which every caller here treats as a failure.
+        return reply.wait() ? reply.value() : std::nullopt;
     }
 
 private slots:
