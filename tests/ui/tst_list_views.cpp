@@ -1,6 +1,7 @@
 #include "client_fixture.h"
 #include "paged_list_model.h"
 #include "quick_find.h"
+#include "screenshots.h"
 #include "utils.h"
 
 #include <QJsonArray>
@@ -96,6 +97,7 @@ private slots:
         pages.fail();
         QVERIFY(shown(view.get(), "listError"));
         QVERIFY(!shown(view.get(), "listLoading"));
+        saveScreenshot(view.get(), "list-error");
 
         // A tap on the error view asks for the same page again.
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(300, 200));
@@ -103,6 +105,7 @@ private slots:
         QCOMPARE(pages.waiting.first().first, 1);
         pages.answer(0);
         QVERIFY(shown(view.get(), "listNoData"));
+        saveScreenshot(view.get(), "list-nodata");
         QCOMPARE(findItem(view->rootObject(), "noDataText")->property("text").toString(), Utils::txt("zwsj"));
 
         model.refresh();
@@ -141,6 +144,7 @@ private slots:
         QCOMPARE(frame->property("footerStatus").toString(), QStringLiteral("noMore"));
         QTRY_VERIFY(findItem(list, windowsLook ? "indicatorText" : "footerText"));
         QTRY_COMPARE(findItem(list, windowsLook ? "indicatorText" : "footerText")->property("text").toString(), noMoreText);
+        saveScreenshot(view.get(), windowsLook ? "list-end-windows" : "list-end");
 
         // Nothing more is asked for until a pull-down.
         QMetaObject::invokeMethod(list, "positionViewAtBeginning");

@@ -4,6 +4,7 @@
 #include "go_split_routers.h"
 #include "json_text.h"
 #include "quick_find.h"
+#include "screenshots.h"
 #include "style_theme.h"
 #include "ui_utils.h"
 #include "utils.h"
@@ -162,6 +163,8 @@ private slots:
         QTest::qWait(350); // the dialog's entrance
         QTest::mouseClick(m_window, Qt::LeftButton, {}, confirm->mapToScene(QPointF(5, 5)).toPoint());
         QTRY_COMPARE(depth(), 2); // the login page (not built yet: the empty page)
+        QTest::qWait(250);
+        saveScreenshot(m_window, "empty-page");
         QCOMPARE(top()->property("routeName").toString(), QStringLiteral("mineloginpage"));
         GoSplitRouters::instance()->splitPopView();
         QTRY_COMPARE(depth(), 1);
@@ -200,6 +203,7 @@ private slots:
         QQuickItem *dialog = overlaysNamed(m_window, "showDialog").first();
         QTest::qWait(350);
         QVERIFY(!findItem(dialog, "dialogCancel")->isVisible());
+        saveScreenshot(m_window, "dialog");
         QQuickItem *box = findItem(dialog, "dialogBox");
         QQuickItem *confirm = findItem(dialog, "dialogConfirm");
         const qreal boxCentre = box->mapToScene(QPointF(box->width() / 2, 0)).x();
@@ -219,6 +223,7 @@ private slots:
         UiUtils::instance()->showText(QString());
         QTRY_COMPARE(overlaysNamed(m_window, "noticeToast").size(), 1);
         QCOMPARE(textOf(overlaysNamed(m_window, "noticeToast").first(), "noticeText"), Utils::txt("wzxx"));
+        saveScreenshot(m_window, "notice");
         // It goes away by itself after its second.
         QTRY_COMPARE_WITH_TIMEOUT(overlaysNamed(m_window, "noticeToast").size(), 0, 3000);
     }
@@ -262,9 +267,11 @@ private slots:
         // The rail's light grey column, the white middle.
         QCOMPARE(shot.pixelColor(10, 10), QColor(0xF6, 0xF6, 0xF6));
         QCOMPARE(shot.pixelColor(600, 700), QColor(Qt::white));
-        const QString out = qEnvironmentVariable("VEXA_SCREENSHOT_DIR");
-        if (!out.isEmpty())
-            shot.save(out + "/shell.png");
+        saveScreenshot(m_window, "shell");
+        UiUtils::instance()->startGif(Utils::txt("jzz"));
+        QTest::qWait(100);
+        saveScreenshot(m_window, "loading-overlay");
+        UiUtils::instance()->closeAllOverlays();
     }
 };
 

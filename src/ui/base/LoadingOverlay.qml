@@ -26,7 +26,8 @@ OverlayView {
         height: column.implicitHeight + StyleTheme.w(36)
         radius: StyleTheme.w(8)
         color: "white"
-        opacity: 0.96
+        border.width: 1
+        border.color: StyleTheme.gray235Color
 
         Column {
             id: column
