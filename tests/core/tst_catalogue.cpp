@@ -269,6 +269,9 @@ private slots:
             getEarnProfitList(map({{"source", "post"}, {"page", 1}, {"limit", 10}}), nullptr, d);
         });
         QTest::newRow("reqUpdateUserInfo") << "reqUpdateUserInfo" << SendingCall([](ApiCallback d) { reqUpdateUserInfo("Ann", {}, nullptr, d); });
+        // Pages hand on identifiers straight from an answer's JSON.
+        QTest::newRow("reqDetailContent with a JSON value")
+            << "reqDetailContent" << SendingCall([](ApiCallback d) { reqDetailContent(QJsonValue(12), nullptr, d); });
         QTest::newRow("bogglerScore") << "bogglerScore" << SendingCall([](ApiCallback d) { bogglerScore(1001, 4.5, nullptr, d); });
     }
     void typedCalls()
