@@ -98,8 +98,13 @@ ApiAnswer config(ApiRequest &request)
         {QStringLiteral("timestamp"), QDateTime::currentSecsSinceEpoch()},
         {QStringLiteral("help"), help},
         {QStringLiteral("config"), site},
-        {QStringLiteral("pop_ads"), request.db.objects(QStringLiteral("SELECT %1 FROM adverts a WHERE a.place = 'pop' "
-                                                                      "ORDER BY a.sort, a.id").arg(Records::advert()), media)},
+        // A pop-up advert says by its text "type" whether "url_str" is a route ("router") or an address.
+        {QStringLiteral("pop_ads"),
+         request.db.objects(QStringLiteral("SELECT json_set(%1, '$.type', CASE WHEN a.redirect_type = 1 THEN 'router' "
+                                           "ELSE 'url' END, '$.visible_type', 0) FROM adverts a WHERE a.place = 'pop' "
+                                           "ORDER BY a.sort, a.id")
+                                .arg(Records::advert()),
+                            media)},
         {QStringLiteral("versionMsg"), versionMsg},
         {QStringLiteral("community_sort_tab"),
          QJsonDocument::fromJson(db.setting(QStringLiteral("community_sort_tab")).toUtf8()).array()},

@@ -1,5 +1,8 @@
 #include "api_session.h"
 #include "client_fixture.h"
+#include "config_model.h"
+#include "notice_model.h"
+#include "user_model.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,6 +194,21 @@ private slots:
             QVERIFY2(!at(reply.data, key).isUndefined(),
                      qPrintable(key + QStringLiteral(" missing in ") + QString::fromUtf8(QJsonDocument::fromVariant(
                                                                             reply.data.toVariant()).toJson(QJsonDocument::Compact).left(600))));
+    }
+
+    // The answers the client reads into typed records pass its readers, which refuse a record
+    // whose keys have other JSON types.
+    void typedAnswersReadAsRecords()
+    {
+        const ApiSession demo(*m_server, m_demoToken);
+        const auto config = ConfigModel::fromJson(demo.call("/api/home/config").data.toObject());
+        QVERIFY(config.has_value());
+        QVERIFY(!config->popAds.isEmpty());
+        const auto user = UserModel::fromJson(demo.call("/api/user/userInfo").data.toObject());
+        QVERIFY(user.has_value());
+        QCOMPARE(user->username, QString("demo"));
+        QVERIFY(UserModel::fromJson(ApiSession(*m_server).call("/api/user/userInfo").data.toObject()).has_value());
+        QVERIFY(SysNoticeModel::fromJson(demo.call("/api/message/getUnreadCount").data.toObject()).has_value());
     }
 
     // Picture addresses are full addresses under the configured picture base.
