@@ -16,16 +16,15 @@ QJsonArray items(ApiRequest &request, const QString &where, const QVariantList &
     return ApiSupport::select(request, Records::contentItem() + Records::contentFrom, where, params, order, limit, offset);
 }
 
-QJsonArray adverts(ApiRequest &request, const QString &place)
+QJsonArray adverts(ApiRequest &request, const QString &place, const QString &record = Records::advert())
 {
-    return request.db.objects(
-        QStringLiteral("SELECT %1 FROM adverts a WHERE a.place = ?3 ORDER BY a.sort, a.id").arg(Records::advert()),
-        {request.imgBase(), request.viewer(), place});
+    return request.db.objects(QStringLiteral("SELECT %1 FROM adverts a WHERE a.place = ?3 ORDER BY a.sort, a.id").arg(record),
+                              {request.imgBase(), request.viewer(), place});
 }
 
-QJsonValue firstAdvert(ApiRequest &request, const QString &place)
+QJsonValue firstAdvert(ApiRequest &request, const QString &place, const QString &record = Records::advert())
 {
-    const QJsonArray list = adverts(request, place);
+    const QJsonArray list = adverts(request, place, record);
     return list.isEmpty() ? QJsonValue(QJsonValue::Null) : list.first();
 }
 
@@ -103,7 +102,7 @@ QJsonObject detailAround(ApiRequest &request, const QJsonObject &cur)
         {QStringLiteral("banner"), adverts(request, QStringLiteral("detail"))},
         {QStringLiteral("qun_ad"), firstAdvert(request, QStringLiteral("qun"))},
         {QStringLiteral("redbag_ad"), firstAdvert(request, QStringLiteral("redbag"))},
-        {QStringLiteral("notice"), firstAdvert(request, QStringLiteral("notice"))},
+        {QStringLiteral("notice"), firstAdvert(request, QStringLiteral("notice"), Records::alertAdvert())},
         {QStringLiteral("hot_search"), QJsonObject{{QStringLiteral("title"), QStringLiteral("大家都在搜：短剧上新")},
                                                    {QStringLiteral("url_str"), QStringLiteral("homesearchpage")}}},
         {QStringLiteral("is_subscribe"),

@@ -98,12 +98,9 @@ ApiAnswer config(ApiRequest &request)
         {QStringLiteral("timestamp"), QDateTime::currentSecsSinceEpoch()},
         {QStringLiteral("help"), help},
         {QStringLiteral("config"), site},
-        // A pop-up advert says by its text "type" whether "url_str" is a route ("router") or an address.
         {QStringLiteral("pop_ads"),
-         request.db.objects(QStringLiteral("SELECT json_set(%1, '$.type', CASE WHEN a.redirect_type = 1 THEN 'router' "
-                                           "ELSE 'url' END, '$.visible_type', 0) FROM adverts a WHERE a.place = 'pop' "
-                                           "ORDER BY a.sort, a.id")
-                                .arg(Records::advert()),
+         request.db.objects(QStringLiteral("SELECT %1 FROM adverts a WHERE a.place = 'pop' ORDER BY a.sort, a.id")
+                                .arg(Records::alertAdvert()),
                             media)},
         {QStringLiteral("versionMsg"), versionMsg},
         {QStringLiteral("community_sort_tab"),

@@ -24,13 +24,20 @@ QString articleBody(SeedContext &seed, qint64 id, const QStringList &tags)
                                                   QStringLiteral("body-%1-%2").arg(id).arg(s)));
         html += QStringLiteral("<p>%1</p>").arg(seed.any(DemoTexts::paragraphs()));
     }
+    // Now and then a picture that leads to a series instead of the picture viewer.
+    if (id % 5 == 0)
+        html += QStringLiteral("<p><img class=\"promo\" src=\"{{img}}%1\" router='{\"url_str\":\"homeseriespage??cid=%2\","
+                               "\"redirect_type\":1,\"report_id\":0,\"report_type\":0}'></p>")
+                    .arg(SeedContext::picture(800, 240, QStringLiteral("promo-%1").arg(id % 4)))
+                    .arg(articleCount + 1 + id % 4);
     if (id % 4 == 0)
-        html += QStringLiteral("<p><video src=\"{{img}}video/clip%1.mp4\" poster=\"{{img}}%2\"></video></p>")
+        html += QStringLiteral("<p><video src=\"{{img}}video/clip%1.mp4\" pic=\"{{img}}%2\"></video></p>")
                     .arg(id % 3 + 1)
                     .arg(SeedContext::picture(640, 360, QStringLiteral("poster-%1").arg(id)));
     QString chips;
     for (const QString &tag : tags)
-        chips += QStringLiteral("<a class=\"topic\" href=\"homelabelpage??mid=%1&title=%2\">#%2</a> ")
+        chips += QStringLiteral("<span class=\"topic\" router='{\"url_str\":\"homelabelpage??mid=%1&title=%2\","
+                                "\"redirect_type\":1,\"report_id\":0,\"report_type\":0}'>#%2</span> ")
                      .arg(DemoTexts::tagNames().indexOf(tag) + 1)
                      .arg(tag);
     return html + QStringLiteral("<p>%1</p>").arg(chips.trimmed());

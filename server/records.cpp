@@ -121,3 +121,10 @@ QString Records::advert()
                           "'report_id', a.id, 'report_type', 1)")
         .arg(media(QStringLiteral("a.img")));
 }
+
+QString Records::alertAdvert()
+{
+    return QStringLiteral("json_set(%1, '$.type', CASE WHEN a.redirect_type = 1 THEN 'router' ELSE 'url' END, "
+                          "'$.visible_type', 0)")
+        .arg(advert());
+}

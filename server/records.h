@@ -24,4 +24,7 @@ QString contentComment(bool withReplies);
 QString postComment(bool withReplies);
 // An advert or banner: needs adverts a.
 QString advert();
+// An advert read as an alert (pop-ups, notices), whose "type" is the text "router" for an
+// in-program route and "url" for an address: needs adverts a.
+QString alertAdvert();
 } // namespace Records

@@ -1,5 +1,6 @@
 #include "api_session.h"
 #include "client_fixture.h"
+#include "ads_model.h"
 #include "config_model.h"
 #include "notice_model.h"
 #include "user_model.h"
@@ -209,6 +210,12 @@ private slots:
         QCOMPARE(user->username, QString("demo"));
         QVERIFY(UserModel::fromJson(ApiSession(*m_server).call("/api/user/userInfo").data.toObject()).has_value());
         QVERIFY(SysNoticeModel::fromJson(demo.call("/api/message/getUnreadCount").data.toObject()).has_value());
+        // An article's notice is read as an alert; its body carries playable videos and chips.
+        const QJsonObject article = demo.call("/api/contents/detail_content", "{'cid':4}").data.toObject();
+        QVERIFY(AlertAdsModel::fromJson(article["notice"].toObject()).has_value());
+        const QString body = article["cur"].toObject()["content"].toString();
+        QVERIFY2(body.contains("<video src=\"http") && body.contains(" pic=\"http"), qPrintable(body));
+        QVERIFY2(body.contains("<span class=\"topic\" router='{"), qPrintable(body));
     }
 
     // Picture addresses are full addresses under the configured picture base.
