@@ -136,7 +136,7 @@ ApiAnswer topicDetail(ApiRequest &request)
     if (found.isEmpty())
         throw ApiRefusal{QStringLiteral("话题不存在")};
     request.db.sql().exec(QStringLiteral("UPDATE topics SET view_num = view_num + 1 WHERE id = ?1"), {topic});
-    return ApiAnswer::ok(QJsonObject{{QStringLiteral("detail"), found.first()}, {QStringLiteral("banner"), banners(request)}});
+    return ApiAnswer::ok(found.first());
 }
 
 ApiAnswer postDetail(ApiRequest &request)
@@ -229,10 +229,21 @@ ApiAnswer listMyNew(ApiRequest &request)
     const qint64 forMembers = request.integer(QStringLiteral("is_subscribe"), 0);
     const int pageNo = request.page();
     const int limit = request.limit(pageSize);
-    return ApiAnswer::ok(ApiSupport::page(posts(request, QStringLiteral("p.user_id = ?3 AND p.is_subscribe = ?4") + states.value(cate),
-                                                {me, forMembers ? 1 : 0}, QStringLiteral("p.id DESC"), limit,
-                                                (pageNo - 1) * limit),
-                                          QStringLiteral("id")));
+    QJsonObject data = ApiSupport::page(posts(request, QStringLiteral("p.user_id = ?3 AND p.is_subscribe = ?4") + states.value(cate),
+                                              {me, forMembers ? 1 : 0}, QStringLiteral("p.id DESC"), limit,
+                                              (pageNo - 1) * limit),
+                                        QStringLiteral("id"));
+    // The first page also counts the caller's posts in every review state, for the tab titles.
+    if (pageNo == 1) {
+        const QJsonObject counts = request.db.object(
+            QStringLiteral("SELECT json_object('pass_ct', COALESCE(SUM(status = 1), 0), 'wait_ct', COALESCE(SUM(status = 0), 0), "
+                           "'unpass_ct', COALESCE(SUM(status = 2), 0), 'wait_release_ct', COALESCE(SUM(status = 3), 0)) "
+                           "FROM posts WHERE user_id = ?1 AND is_subscribe = ?2"),
+            {me, forMembers ? 1 : 0});
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            data.insert(it.key(), it.value());
+    }
+    return ApiAnswer::ok(data);
 }
 
 ApiAnswer listPeerPosts(ApiRequest &request)

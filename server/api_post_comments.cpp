@@ -20,10 +20,9 @@ ApiAnswer postComments(ApiRequest &request)
     const int limit = request.limit(15);
     ApiSupport::requireRow(request, QStringLiteral("posts"), post, QStringLiteral("帖子不存在或正在审核"),
                            QStringLiteral("(status = 1 OR user_id = ?2)"), {request.viewer()});
-    return ApiAnswer::ok(ApiSupport::page(comments(request, true, QStringLiteral("k.post_id = ?3 AND k.parent_id = 0"),
-                                                   {post}, QStringLiteral("k.is_top DESC, k.id DESC"), limit,
-                                                   (pageNo - 1) * limit),
-                                          QStringLiteral("id")));
+    // The post page reads this page of comments as the data itself.
+    return ApiAnswer::ok(comments(request, true, QStringLiteral("k.post_id = ?3 AND k.parent_id = 0"), {post},
+                                  QStringLiteral("k.is_top DESC, k.id DESC"), limit, (pageNo - 1) * limit));
 }
 
 ApiAnswer replies(ApiRequest &request)

@@ -134,7 +134,7 @@ private slots:
                           QJsonObject{{"post_id", post}, {"comment_id", id}, {"content", "楼中楼"}, {"medias", ""}}).ok());
         const QJsonArray list = user.call("/api/community/post_comments_v1",
                                           QJsonObject{{"id", QString::number(post)}, {"page", 1}, {"limit", 15}})
-                                    .data.toObject()["list"].toArray();
+                                    .data.toArray();
         const auto found = std::find_if(list.begin(), list.end(), [&](const QJsonValue &v) { return v.toObject()["id"].toInteger() == id; });
         QVERIFY(found != list.end());
         const QJsonObject comment = found->toObject();

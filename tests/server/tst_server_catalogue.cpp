@@ -131,22 +131,21 @@ private slots:
         row("topic posts", "/api/community/list_topic_post", obj("{'topic_id':1,'cate':'new','page':1}"), false,
             {"list.0.id"});
         row("topic", "/api/community/topic_detail", obj("{'topic_id':'1'}"), false,
-            {"detail.name", "detail.intro", "detail.view_num", "detail.post_num", "banner"});
+            {"id", "name", "intro", "view_num", "post_num", "thumb"});
         row("post", "/api/community/post_detail", QJsonObject{{"id", QString::number(commentedPost)}}, true,
             {"detail.content", "detail.shareText", "detail.is_like", "detail.is_favorite", "detail.like_num",
              "detail.comment_num", "detail.is_fans", "detail.user.aff", "banner"});
         row("post comments", "/api/community/post_comments_v1",
             QJsonObject{{"id", QString::number(commentedPost)}, {"page", 1}, {"limit", 15}}, false,
-            {"list.0.id", "list.0.member.nickname", "list.0.member.aff", "list.0.comment", "list.0.created_at",
-             "list.0.is_like", "list.0.like_num", "list.0.is_top", "list.0.is_landlord", "list.0.medias",
-             "list.0.comments", "list.0.reply_ct"});
+            {"0.id", "0.member.nickname", "0.member.aff", "0.comment", "0.created_at", "0.is_like", "0.like_num",
+             "0.is_top", "0.is_landlord", "0.medias", "0.comments", "0.reply_ct"});
         row("post replies", "/api/community/comments_v1", QJsonObject{{"comment_id", postComment}, {"page", 1}, {"limit", 15}},
             false, {"list.0.id", "list.0.comment", "list.0.member.aff"});
         row("post search", "/api/community/search", obj("{'word':'指南','page':1,'last_ix':'0','limit':15}"), false,
             {"list.0.id"});
         row("favourite posts", "/api/community/list_favorite", obj("{'page':1,'lastIx':''}"), true, {"list.0.id"});
         row("own posts", "/api/community/list_my_new", obj("{'cate':'unpass','is_subscribe':0,'page':1,'limit':15}"), true,
-            {"list.0.status", "list.0.refuse_reason"});
+            {"list.0.status", "list.0.refuse_reason", "pass_ct", "wait_ct", "unpass_ct", "wait_release_ct"});
         row("post replies to me", "/api/community/list_my_comments", obj("{'page':1}"), true, {"list"});
         row("user page", "/api/community/list_peer_posts", obj("{'aff':10003,'page':1,'limit':15,'sort':'new','last_ix':''}"),
             true,
