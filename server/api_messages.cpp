@@ -2,9 +2,10 @@
 #include "media_paths.h"
 
 namespace {
+// The user center asks for the counts on every visit, guests included: a guest has none.
 ApiAnswer unreadCount(ApiRequest &request)
 {
-    const qint64 me = request.me();
+    const qint64 me = request.viewer();
     const QString entry = QStringLiteral(
         "SELECT json_object('id', id, 'question', message, 'message_type', message_type, 'status', status, "
         "'is_read', is_read, 'created_at', created_at, 'updated_at', created_at, 'help_type', help_type) "
@@ -78,7 +79,7 @@ ApiAnswer feedback(ApiRequest &request)
 
 void registerMessagesApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/message/getUnreadCount"), {unreadCount, true});
+    registry.add(QStringLiteral("/api/message/getUnreadCount"), {unreadCount});
     registry.add(QStringLiteral("/api/message/reset_unread_msg"), {resetUnread, true});
     registry.add(QStringLiteral("/api/message/feeding"), {feeding, true});
     registry.add(QStringLiteral("/api/message/feedback"), {feedback, true});

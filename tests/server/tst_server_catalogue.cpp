@@ -178,6 +178,7 @@ private slots:
         row("withdraw rule", "/api/withdraw/index", obj("{'from_log':'1'}"), true,
             {"rule_coins_text", "role_gaofei", "income_money", "income_royalties", "calc_formula", "calc_formula_royalties"});
         row("unread", "/api/message/getUnreadCount", {}, true, {"systemNoticeCount", "feedCount", "feed.id"});
+        row("unread for a guest", "/api/message/getUnreadCount", {}, false, {"systemNoticeCount", "feedCount"});
         row("service chat", "/api/message/feedback", obj("{'page':1}"), true,
             {"0.status", "0.messageType", "0.createdAt", "0.message"});
     }
