@@ -1,4 +1,5 @@
 #include "app_global.h"
+#include "engine_setup.h"
 #include "app_router.h"
 #include "base_store.h"
 #include "go_split_routers.h"
@@ -56,7 +57,7 @@ int main(int argc, char *argv[])
     BaseStore::instance();
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
+    EngineSetup::prepare(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/Vexa/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -1,4 +1,5 @@
 #include "client_fixture.h"
+#include "engine_setup.h"
 #include "paged_list_model.h"
 #include "quick_find.h"
 #include "screenshots.h"
@@ -63,7 +64,7 @@ class TestListViews : public QObject
     std::unique_ptr<QQuickView> show(const QByteArray &qml, const QVariantMap &context = {})
     {
         auto view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath("qrc:/");
+        EngineSetup::prepare(view->engine());
         for (auto it = context.begin(); it != context.end(); ++it)
             view->rootContext()->setContextProperty(it.key(), it.value());
         QQmlComponent component(view->engine());

@@ -1,4 +1,5 @@
 #include "app_global.h"
+#include "engine_setup.h"
 #include "base_store.h"
 #include "client_fixture.h"
 #include "go_split_routers.h"
@@ -66,7 +67,7 @@ private slots:
         m_client = std::make_unique<ClientFixture>();
         m_client->startServer();
         m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath("qrc:/");
+        EngineSetup::prepare(m_engine.get());
         QElapsedTimer timer;
         timer.start();
         m_engine->load(QUrl("qrc:/Vexa/Main.qml"));

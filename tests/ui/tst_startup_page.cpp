@@ -1,4 +1,5 @@
 #include "app_global.h"
+#include "engine_setup.h"
 #include "client_fixture.h"
 #include "quick_find.h"
 #include "test_http_server.h"
@@ -24,7 +25,7 @@ private slots:
         AppGlobal::backupLineUrl = QStringLiteral("http://127.0.0.1:%1/backup-line.txt").arg(closedPort());
 
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
+        EngineSetup::prepare(&engine);
         engine.load(QUrl(QStringLiteral("qrc:/Vexa/Main.qml")));
         QCOMPARE(engine.rootObjects().size(), 1);
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());

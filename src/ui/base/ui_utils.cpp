@@ -1,7 +1,9 @@
 #include "ui_utils.h"
 
+#include "encdecrypt.h"
 #include "formatters.h"
 #include "go_split_routers.h"
+#include "image_request_async.h"
 #include "request_api.h"
 #include "split_routes.h"
 #include "utils.h"
@@ -48,6 +50,9 @@ QString UiUtils::formatNum(double x) const { return Utils::formatNum(x); }
 QString UiUtils::renderFixedNumber(double n) const { return Utils::renderFixedNumber(qint64(n)); }
 QString UiUtils::renderByteNumber(double n) const { return Utils::renderByteNumber(qint64(n)); }
 QString UiUtils::subStringFour(const QString &text) const { return Utils::subStringFour(text); }
+QString UiUtils::getPICURL(const QVariantMap &record) const { return Utils::getPICURL(record); }
+QString UiUtils::encry(const QString &text) const { return EncDecrypt::encry(text); }
+QString UiUtils::decry(const QString &hex) const { return EncDecrypt::decry(hex); }
 
 std::function<void()> UiUtils::fromJs(const QJSValue &fn)
 {

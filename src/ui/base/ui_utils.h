@@ -32,6 +32,12 @@ public:
     Q_INVOKABLE QString renderFixedNumber(double n) const;
     Q_INVOKABLE QString renderByteNumber(double n) const;
     Q_INVOKABLE QString subStringFour(const QString &text) const;
+    Q_INVOKABLE QString getPICURL(const QVariantMap &record) const;
+    // The media cipher's text form, for picture lists passed to the viewer.
+    Q_INVOKABLE QString encry(const QString &text) const;
+    Q_INVOKABLE QString decry(const QString &hex) const;
+    // Keyboard focus belongs to phones' soft keyboards; on the desktop nothing to do.
+    Q_INVOKABLE bool unFocusNode() const { return true; }
 
     // A notice for some seconds; an empty message shows "wzxx". call runs when it closes.
     Q_INVOKABLE void showText(const QString &message, const QJSValue &call = QJSValue(), double seconds = 1);

@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Window
+import Qt5Compat.GraphicalEffects
+import Vexa
+
+// The one control that shows a remote (enciphered) picture. fit: "cover" fills the box,
+// cropped; "contain" and "fitHeight" draw the picture at most as wide as its own pixels and
+// as the box, keeping its aspect ratio (the control's implicit height follows). While loading:
+// a skeleton sheen, or a small spinner for "contain"; a picture that fails keeps its
+// placeholder. An empty address is a plain grey box.
+Item {
+    id: tool
+    property string address: ""
+    property string fit: "cover"
+    property real radius: 0
+    readonly property bool loaded: still.status === Image.Ready
+    readonly property bool contain: fit !== "cover"
+    readonly property real drawnWidth: contain ? Math.min(width, still.implicitWidth) : width
+    readonly property real drawnHeight: contain
+        ? (still.implicitWidth > 0 ? drawnWidth * still.implicitHeight / still.implicitWidth : 0)
+        : height
+    // Deferred by one frame while the list around is flung fast, so rows flung past are
+    // never loaded.
+    property bool sourceReady: false
+    readonly property string source: address === "" || !sourceReady ? "" : "vexaimg:" + encodeURIComponent(address)
+
+    implicitWidth: contain && loaded ? drawnWidth : StyleTheme.w(46)
+    implicitHeight: contain ? (loaded ? drawnHeight : StyleTheme.w(46)) : StyleTheme.w(46)
+
+    function enclosingFlickable() {
+        for (let item = parent; item; item = item.parent) {
+            if (item.verticalVelocity !== undefined && item.flicking !== undefined)
+                return item
+        }
+        return null
+    }
+    Component.onCompleted: {
+        const list = enclosingFlickable()
+        if (list && list.flicking && Math.abs(list.verticalVelocity) > 1500)
+            Qt.callLater(() => tool.sourceReady = true)
+        else
+            sourceReady = true
+    }
+
+    Rectangle {
+        objectName: "netImageEmpty"
+        anchors.fill: parent
+        visible: tool.address === ""
+        radius: tool.radius
+        color: StyleTheme.gray204Color
+    }
+
+    Item {
+        id: picture
+        visible: tool.address !== ""
+        anchors.fill: parent
+        layer.enabled: tool.radius > 0
+        layer.effect: OpacityMask {
+            maskSource: Rectangle { width: picture.width; height: picture.height; radius: tool.radius }
+        }
+
+        Image {
+            id: still
+            objectName: "netImage"
+            x: tool.contain ? (tool.width - width) / 2 : 0
+            width: tool.contain ? tool.drawnWidth : tool.width
+            height: tool.contain ? tool.drawnHeight : tool.height
+            visible: !animated.active
+            source: tool.source
+            asynchronous: true
+            cache: true
+            smooth: true
+            fillMode: tool.contain ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+            sourceSize: tool.contain
+                ? Qt.size(Math.max(1, tool.width) * Screen.devicePixelRatio, 0)
+                : Qt.size(Math.max(1, tool.width) * Screen.devicePixelRatio, Math.max(1, tool.height) * Screen.devicePixelRatio)
+        }
+        Loader {
+            id: animated
+            // Animated pictures (more than one frame) play.
+            active: still.status === Image.Ready && still.frameCount > 1
+            anchors.fill: still
+            sourceComponent: AnimatedImage {
+                source: tool.source
+                fillMode: still.fillMode
+                playing: true
+            }
+        }
+
+        // Loading: a sheen for covers, a spinner for contained pictures.
+        Rectangle {
+            objectName: "netImageSkeleton"
+            anchors.fill: parent
+            visible: !tool.loaded && !tool.contain
+            color: "white"
+            clip: true
+            Rectangle {
+                anchors.fill: parent
+                color: StyleTheme.gray204Color
+                opacity: 0.35
+            }
+            Rectangle {
+                id: sheen
+                width: parent.width * 0.6
+                height: parent.height
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "#00CCCCCC" }
+                    GradientStop { position: 0.5; color: "#7FCCCCCC" }
+                    GradientStop { position: 1; color: "#00CCCCCC" }
+                }
+                NumberAnimation on x {
+                    from: -sheen.width; to: sheen.parent.width
+                    duration: 1500
+                    loops: Animation.Infinite
+                    running: sheen.visible
+                }
+            }
+        }
+        Spinner {
+            objectName: "netImageSpinner"
+            visible: !tool.loaded && tool.contain
+            anchors.centerIn: parent
+            width: StyleTheme.w(20); height: width
+            color: StyleTheme.gray77Color
+        }
+    }
+}

@@ -1,0 +1,12 @@
+#include "engine_setup.h"
+
+#include "net_image_network.h"
+
+#include <QQmlEngine>
+
+void EngineSetup::prepare(QQmlEngine *engine)
+{
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    static NetImageNetworkFactory factory;
+    engine->setNetworkAccessManagerFactory(&factory);
+}

@@ -1,0 +1,161 @@
+#include "app_global.h"
+#include "client_fixture.h"
+#include "engine_setup.h"
+#include "image_request_async.h"
+#include "picture_server.h"
+#include "quick_find.h"
+#include "screenshots.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VexaPlugin)
+
+// NetImageTool rendered headless against a picture host on 127.0.0.1.
+class TestNetImage : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ClientFixture> m_client;
+    std::unique_ptr<PictureServer> m_server;
+
+    std::unique_ptr<QQuickView> show(const QByteArray &qml)
+    {
+        auto view = std::make_unique<QQuickView>();
+        EngineSetup::prepare(view->engine());
+        view->rootContext()->setContextProperty("host", m_server->url());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        QQmlComponent component(view->engine());
+        component.setData("import QtQuick\nimport Vexa\n" + qml, QUrl("qrc:/test.qml"));
+        QObject *root = component.create(view->rootContext());
+        if (!root)
+            qWarning() << component.errors();
+        view->setContent(QUrl(), &component, root);
+        view->resize(700, 500);
+        view->show();
+        return view;
+    }
+    static QQuickItem *item(QQuickView *view, const char *name)
+    {
+        return view->rootObject()->findChild<QQuickItem *>(QString::fromLatin1(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_client = std::make_unique<ClientFixture>();
+        m_server = std::make_unique<PictureServer>();
+        m_server->addPicture("/w300.png", 300, 200);
+        m_server->addPicture("/shared.png", 40, 40);
+        m_server->addBytes("/anim.gif", animatedGif());
+    }
+
+    void samePictureInTwoViewsIsFetchedOnce()
+    {
+        auto view = show(R"QML(
+Column {
+    NetImageTool { objectName: "a"; width: 120; height: 120; address: host + "/shared.png" }
+    NetImageTool { objectName: "b"; width: 120; height: 120; address: host + "/shared.png"; radius: 10 }
+})QML");
+        QTRY_VERIFY(item(view.get(), "a")->property("loaded").toBool());
+        QTRY_VERIFY(item(view.get(), "b")->property("loaded").toBool());
+        QCOMPARE(m_server->fetchesOf("/shared.png"), 1);
+        QVERIFY(!findItem(item(view.get(), "a"), "netImageSkeleton")->isVisible());
+        // The cover fit fills the box.
+        const QImage shot = view->grabWindow();
+        QCOMPARE(shot.pixelColor(60, 60), QColor(0xF6, 0x4A, 0x52));
+        saveScreenshot(view.get(), "net-image-shared");
+    }
+
+    void containNeverWiderThanThePicture_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<qreal>("drawnWidth");
+        QTest::addColumn<qreal>("drawnHeight");
+        QTest::newRow("wide column") << 600 << 300.0 << 200.0;
+        QTest::newRow("narrow column") << 200 << 200.0 << 200.0 * 2 / 3;
+    }
+    void containNeverWiderThanThePicture()
+    {
+        QFETCH(int, column);
+        QFETCH(qreal, drawnWidth);
+        QFETCH(qreal, drawnHeight);
+        auto view = show(QStringLiteral(R"QML(
+NetImageTool { objectName: "pic"; width: %1; fit: "contain"; address: host + "/w300.png" })QML")
+                             .arg(column).toUtf8());
+        QQuickItem *pic = item(view.get(), "pic");
+        QTRY_VERIFY(pic->property("loaded").toBool());
+        QCOMPARE(pic->property("drawnWidth").toReal(), drawnWidth);
+        QVERIFY(qAbs(pic->property("drawnHeight").toReal() - drawnHeight) < 1);
+        QVERIFY(qAbs(pic->implicitHeight() - drawnHeight) < 1);
+    }
+
+    void placeholdersStayWhenAPictureFails()
+    {
+        const int before = m_server->fetchesOf("/missing.png");
+        auto view = show(R"QML(
+Row {
+    NetImageTool { objectName: "cover"; width: 100; height: 100; address: host + "/missing.png" }
+    NetImageTool { objectName: "contain"; width: 100; fit: "contain"; address: host + "/garbage.png" }
+    NetImageTool { objectName: "none"; width: 100; height: 100; address: "" }
+})QML");
+        QTRY_COMPARE(m_server->fetchesOf("/missing.png"), before + 1);
+        QTRY_COMPARE(m_server->fetchesOf("/garbage.png"), 1);
+        QTest::qWait(200);
+        QVERIFY(findItem(item(view.get(), "cover"), "netImageSkeleton")->isVisible());
+        QVERIFY(findItem(item(view.get(), "contain"), "netImageSpinner")->isVisible());
+        QVERIFY(findItem(item(view.get(), "none"), "netImageEmpty")->isVisible());
+        QVERIFY(!AppGlobal::imageCacheBox->contains(ImageRequestAsync::cacheKey(m_server->url("/missing.png"))));
+        saveScreenshot(view.get(), "net-image-placeholders");
+    }
+
+    void animatedPicturesPlay()
+    {
+        auto view = show(R"QML(
+NetImageTool { objectName: "gif"; width: 80; height: 80; address: host + "/anim.gif" })QML");
+        QQuickItem *gif = item(view.get(), "gif");
+        QTRY_VERIFY(gif->property("loaded").toBool());
+        QQuickItem *still = findItem(gif, "netImage");
+        QCOMPARE(still->property("frameCount").toInt(), 2);
+        QTRY_VERIFY(!still->isVisible()); // the animated view took over
+        // Both frames show in turn.
+        QTRY_COMPARE_WITH_TIMEOUT(view->grabWindow().pixelColor(40, 40), QColor(Qt::blue), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->grabWindow().pixelColor(40, 40), QColor(Qt::red), 3000);
+    }
+
+    void longListStaysBounded()
+    {
+        for (int i = 0; i < 60; ++i)
+            m_server->addPicture(QStringLiteral("/row%1.png").arg(i), 400, 300, QColor::fromHsv(i * 6, 200, 220));
+        auto view = show(R"QML(
+ListView {
+    objectName: "list"
+    anchors.fill: parent
+    model: 60
+    reuseItems: true
+    delegate: NetImageTool { width: ListView.view.width; height: 90; address: host + "/row" + index + ".png" }
+})QML");
+        QQuickItem *list = item(view.get(), "list");
+        QTRY_VERIFY(m_server->fetchesOf("/row0.png") == 1);
+        for (int y = 0; y < 60 * 90; y += 900) {
+            list->setProperty("contentY", y);
+            QTest::qWait(30);
+        }
+        // Only what the screen shows is kept as rows: the list recycles its delegates.
+        int rows = 0;
+        for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems())
+            rows += child->isVisible() ? 1 : 0;
+        QVERIFY2(rows < 20, qPrintable(QString::number(rows)));
+        // Rows flung past quickly were not all fetched.
+        int fetched = 0;
+        for (int i = 0; i < 60; ++i)
+            fetched += m_server->fetchesOf(QStringLiteral("/row%1.png").arg(i));
+        QVERIFY2(fetched < 60, qPrintable(QString::number(fetched)));
+    }
+};
+
+QTEST_MAIN(TestNetImage)
+#include "tst_net_image.moc"
