@@ -49,7 +49,10 @@ void seedUsers(SeedContext &seed, const QString &demoPasswordHash)
 
 bool DemoSeed::seedIfEmpty(ServerDb &db, const QString &dataDir)
 {
-    if (db.sql().scalar(QStringLiteral("SELECT COUNT(*) FROM settings")).toInt() > 0)
+    // Demo content goes only into a database that holds no users yet: an existing
+    // installation keeps exactly its own accounts and content.
+    if (db.count(QStringLiteral("SELECT COUNT(*) FROM categories")) > 0
+        || db.count(QStringLiteral("SELECT COUNT(*) FROM users")) > 0)
         return true;
     const QString password = Passwords::randomText(12);
     SeedContext seed{db, QDateTime::currentDateTime()};

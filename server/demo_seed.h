@@ -9,7 +9,7 @@ class ServerDb;
 // installation shares a known password.
 namespace DemoSeed {
 inline constexpr auto demoUsername = "demo";
-// Seeds an empty database; true when the database holds the demo content afterwards.
+// Seeds a database without users or content; false only when seeding failed.
 bool seedIfEmpty(ServerDb &db, const QString &dataDir);
 // The file that tells the demo account's password.
 QString accountFile(const QString &dataDir);

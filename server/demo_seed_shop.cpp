@@ -32,10 +32,6 @@ void seedSite(SeedContext &seed)
         {QStringLiteral("forever_www"), QStringLiteral("https://vexa.example")},
         {QStringLiteral("solution"), QStringLiteral("https://vexa.example/help")},
         {QStringLiteral("tips_share_text"), QStringLiteral("发现一个好看的内容平台，快来一起看看吧")},
-        // Keys made per database: no two installations accept each other's uploads.
-        {QStringLiteral("upload_img_key"), Passwords::randomText(32)},
-        {QStringLiteral("upload_mp4_key"), Passwords::randomText(32)},
-        {QStringLiteral("r2_secret"), Passwords::randomText(40)},
         {QStringLiteral("post_rule"), QStringLiteral("请遵守社区规则，文明发言，禁止发布违法违规内容。#帖子审核通过后才会公开显示。")},
         {QStringLiteral("secret_tips"), QStringLiteral("本栏目为会员专享内容，开通会员即可畅读全部文章。")},
         {QStringLiteral("login_tips"), QStringLiteral("登录账号后购买，换设备也不会丢失会员和金币。")},
@@ -52,6 +48,9 @@ void seedSite(SeedContext &seed)
     };
     for (const auto &entry : settings)
         seed.db.setSetting(entry.first, entry.second);
+    // Keys made per database: no two installations accept each other's uploads.
+    for (const QString &key : {QStringLiteral("upload_img_key"), QStringLiteral("upload_mp4_key"), QStringLiteral("r2_secret")})
+        seed.db.secret(key);
 
     for (int i = 0; i < 4; ++i)
         addAdvert(seed, QStringLiteral("home"), DemoTexts::pictureWords().at(i), 1200, 400,

@@ -1,5 +1,7 @@
 #include "server_db.h"
 
+#include "passwords.h"
+
 #include <QJsonDocument>
 
 bool ServerDb::open(const QString &path)
@@ -36,4 +38,14 @@ QJsonObject ServerDb::object(const QString &sql, const QVariantList &params)
 qint64 ServerDb::count(const QString &sql, const QVariantList &params)
 {
     return m_db.scalar(sql, params).toLongLong();
+}
+
+QString ServerDb::secret(const QString &key)
+{
+    QString value = setting(key);
+    if (value.isEmpty()) {
+        value = Passwords::randomText(32);
+        setSetting(key, value);
+    }
+    return value;
 }

@@ -17,6 +17,9 @@ public:
     // A site setting, "" when absent.
     QString setting(const QString &key) const;
     void setSetting(const QString &key, const QString &value);
+    // A secret setting (upload keys, signing secrets), made at random on first use so that no
+    // installation ever runs with an empty or shared one.
+    QString secret(const QString &key);
 
     // Queries whose first column is a JSON object built in SQL (json_object): the answer
     // records come out of the database already in the shape the client reads.

@@ -51,7 +51,7 @@ QJsonObject UploadEndpoints::picture(ServerDb &db, MediaStore &media, const QByt
     const QString position = form->text(QStringLiteral("position"));
     const QString expected = EncDecrypt::toMd5(
         EncDecrypt::toSha256(QStringLiteral("id=%1&position=%2%3")
-                                 .arg(id, position, effectiveKey(db.setting(QStringLiteral("upload_img_key")))))
+                                 .arg(id, position, effectiveKey(db.secret(QStringLiteral("upload_img_key")))))
             .toLatin1());
     if (id.isEmpty() || !sameText(form->text(QStringLiteral("sign")), expected))
         return refused(QStringLiteral("签名错误"));
@@ -83,7 +83,7 @@ QJsonObject UploadEndpoints::video(ServerDb &db, MediaStore &media, const QByteA
         return refused(QStringLiteral("上传格式错误"));
     const QString timestamp = form->text(QStringLiteral("timestamp"));
     const QString expected = EncDecrypt::toMd5(
-        (timestamp + effectiveKey(db.setting(QStringLiteral("upload_mp4_key")))).toUtf8());
+        (timestamp + effectiveKey(db.secret(QStringLiteral("upload_mp4_key")))).toUtf8());
     if (timestamp.isEmpty() || !sameText(form->text(QStringLiteral("sign")), expected)
         || form->text(QStringLiteral("uuid")) != QLatin1String(VexaSettings::videoUploaderId.data(),
                                                                qsizetype(VexaSettings::videoUploaderId.size())))

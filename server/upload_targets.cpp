@@ -12,7 +12,7 @@ namespace {
 QByteArray signature(ServerDb &db, const QString &name, qint64 expires)
 {
     return QMessageAuthenticationCode::hash(QStringLiteral("%1:%2").arg(name).arg(expires).toUtf8(),
-                                            db.setting(QStringLiteral("r2_secret")).toUtf8(), QCryptographicHash::Sha256)
+                                            db.secret(QStringLiteral("r2_secret")).toUtf8(), QCryptographicHash::Sha256)
         .toHex();
 }
 } // namespace
