@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -86,6 +87,7 @@ public:
         const auto it = m_routes.constFind(path);
         return it == m_routes.cend() ? nullptr : &*it;
     }
+    QStringList paths() const { return m_routes.keys(); }
 
 private:
     QHash<QString, ApiRoute> m_routes;

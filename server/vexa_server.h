@@ -23,6 +23,7 @@ public:
     bool start(ServerConfig config, QString *error = nullptr);
     const ServerConfig &config() const { return m_config; }
     ServerDb &db() { return m_db; }
+    const ApiRegistry &registry() const { return m_registry; }
 
     // The clock the envelope's age is checked against (tests move it).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }

@@ -118,6 +118,40 @@ private slots:
         QCOMPARE(databaseFingerprint(*m_server), before);
     }
 
+    // Whatever arrives, every operation answers with a wrapper: nothing crashes the server.
+    void everyOperationAnswersOddInput_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("params");
+        QTest::addColumn<bool>("asDemo");
+        QStringList paths = m_server->registry().paths();
+        paths.sort();
+        const QList<QPair<const char *, QByteArray>> inputs = {
+            {"nothing", "{}"},
+            {"wrong types", "{'id':[1],'cid':{'a':1},'coid':'x','aff':true,'page':'z','limit':-4,'type':[],'post_id':'1;',"
+                            "'comment_id':null,'topic_id':{},'card_id':'','amount':1e300,'text':5,'content':[],'word':{},"
+                            "'kwy':null,'product_id':-1,'episode_id':0,'skits_id':'0','mid':1.25,'cate_id':'-','date':7,"
+                            "'medias':5,'tags':3,'score':'high','from_log':9,'month':[]}"},
+            {"huge numbers", "{'id':99999999999999999999,'cid':9007199254740993,'page':99999999,'limit':50,'aff':-10000}"},
+        };
+        for (const QString &path : paths) {
+            // A guest's odd input stops at the login check already; the account's goes further.
+            QTest::addRow("%s nothing guest", qPrintable(path)) << path << inputs.first().second << false;
+            for (const auto &input : inputs)
+                QTest::addRow("%s %s demo", qPrintable(path), input.first) << path << input.second << true;
+        }
+    }
+    void everyOperationAnswersOddInput()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, params);
+        QFETCH(bool, asDemo);
+        const ResponseModel reply = ApiSession(*m_server, asDemo ? m_demo : QString()).call(path, params);
+        QVERIFY2(reply.status == 0 || reply.status == 1, qPrintable(reply.msg));
+        if (reply.status == 0)
+            QVERIFY(!reply.msg.isEmpty());
+    }
+
     // Every text a user can store, carrying SQL and markup: stored exactly as typed, nothing
     // else touched.
     void metacharactersAreStoredAsText_data()
