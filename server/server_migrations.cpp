@@ -280,6 +280,8 @@ CREATE TABLE email_codes (
     tries INTEGER NOT NULL DEFAULT 0
 );
 )SQL"),
+        // 3: sessions are kept under the hash of their token; drop those stored in clear.
+        QStringLiteral("DELETE FROM sessions;"),
     };
     return list;
 }

@@ -1,5 +1,7 @@
 #include "users.h"
 
+#include "encdecrypt.h"
+
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QUuid>
@@ -18,12 +20,17 @@ QString nowText()
 }
 } // namespace
 
+QString Users::tokenKey(const QString &token)
+{
+    return EncDecrypt::toSha256(token);
+}
+
 std::optional<qint64> Users::userForToken(ServerDb &db, const QString &token, qint64 nowSeconds)
 {
     if (token.isEmpty())
         return std::nullopt;
     const QVariant id = db.sql().scalar(
-        QStringLiteral("SELECT user_id FROM sessions WHERE token = ?1 AND expires_at > ?2"), {token, nowSeconds});
+        QStringLiteral("SELECT user_id FROM sessions WHERE token = ?1 AND expires_at > ?2"), {tokenKey(token), nowSeconds});
     if (!id.isValid())
         return std::nullopt;
     return id.toLongLong();
@@ -55,7 +62,7 @@ QString Users::createSession(ServerDb &db, qint64 userId, qint64 nowSeconds)
 {
     const QString token = randomToken();
     db.sql().exec(QStringLiteral("INSERT INTO sessions (token, user_id, expires_at) VALUES (?1, ?2, ?3)"),
-                  {token, userId, nowSeconds + sessionSeconds});
+                  {tokenKey(token), userId, nowSeconds + sessionSeconds});
     return token;
 }
 

@@ -12,6 +12,9 @@
 namespace Users {
 inline constexpr qint64 sessionSeconds = 30 * 24 * 3600;
 
+// Sessions are stored under the SHA-256 of their token, so the database never holds a
+// usable token.
+QString tokenKey(const QString &token);
 // The user behind a token that exists and has not expired.
 std::optional<qint64> userForToken(ServerDb &db, const QString &token, qint64 nowSeconds);
 // The guest user of a device, made on first sight.

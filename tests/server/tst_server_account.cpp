@@ -1,6 +1,7 @@
 #include "api_session.h"
 #include "client_fixture.h"
 #include "email_codes.h"
+#include "users.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -78,7 +79,9 @@ private slots:
     {
         const ApiSession user = ApiSession::registered(*m_server, "bob_token");
         QVERIFY(user.call("/api/user/list_follows", "{'page':1}").ok());
-        m_server->db().sql().exec("UPDATE sessions SET expires_at = 1 WHERE token = ?1", {user.token()});
+        // The database holds no usable token, only its hash.
+        QCOMPARE(scalar("SELECT COUNT(*) FROM sessions WHERE token = ?1", {user.token()}), 0);
+        m_server->db().sql().exec("UPDATE sessions SET expires_at = 1 WHERE token = ?1", {Users::tokenKey(user.token())});
         QCOMPARE(user.call("/api/user/list_follows", "{'page':1}").msg, QString("token无效"));
         QCOMPARE(ApiSession(*m_server, "made-up").call("/api/contents/list_category").msg, QString("token无效"));
         // A guest asking for an account's list gets the same answer, and no data.

@@ -3,6 +3,7 @@
 #include "client_fixture.h"
 #include "demo_seed.h"
 #include "server_db.h"
+#include "passwords.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,7 +26,9 @@ private slots:
             QVERIFY(old.open(file));
             QVERIFY(old.migrate({ServerDb::migrations().first()}));
             QVERIFY(old.exec("INSERT INTO users (uuid, username, password_hash, nickname, money, created_at) "
-                             "VALUES ('u-1', 'olduser', 'x', '老用户', 42, '2024-01-01 00:00:00')"));
+                             "VALUES ('u-1', 'olduser', ?1, '老用户', 42, '2024-01-01 00:00:00')",
+                             {Passwords::hash("oldpass1")}));
+            // The first version kept session tokens in clear.
             QVERIFY(old.exec("INSERT INTO sessions (token, user_id, expires_at) VALUES ('old-token', 1, 99999999999)"));
             QVERIFY(old.exec("INSERT INTO settings (key, value) VALUES ('office_site', 'https://old.example')"));
         }
@@ -39,14 +42,21 @@ private slots:
         QVERIFY2(server.start(config, &error), qPrintable(error));
         QCOMPARE(server.db().sql().scalar("PRAGMA user_version").toInt(), int(ServerDb::migrations().size()));
         AppGlobal::currentLine = server.config().lineUrl(server.config().ports.first());
-        const QJsonObject user = ApiSession(server, "old-token").call("/api/user/userInfo").data.toObject();
+        // Tokens stored in clear are gone; the account logs in again.
+        QCOMPARE(server.db().count("SELECT COUNT(*) FROM sessions"), 0);
+        QCOMPARE(ApiSession(server, "old-token").call("/api/user/userInfo").msg, QString("token无效"));
+        const ResponseModel login = ApiSession(server).call("/api/account/loginByPassword",
+                                                            "{'username':'olduser','password':'oldpass1'}");
+        QVERIFY2(login.ok(), qPrintable(login.msg));
+        const ApiSession session(server, login.data.toString());
+        const QJsonObject user = session.call("/api/user/userInfo").data.toObject();
         QCOMPARE(user["username"].toString(), QString("olduser"));
         QCOMPARE(user["money"].toInt(), 42);
         QCOMPARE(user["income_money"].toInt(), 0);
         // Its own data stays its own: no demo accounts were mixed in.
         QCOMPARE(server.db().count("SELECT COUNT(*) FROM users"), 1);
         // Uploads still get signed addresses.
-        QVERIFY(ApiSession(server, "old-token").call("/api/home/r2upload_info").data.toObject()["uploadUrl"].toString().contains("sig="));
+        QVERIFY(session.call("/api/home/r2upload_info").data.toObject()["uploadUrl"].toString().contains("sig="));
         QVERIFY(!server.db().setting("r2_secret").isEmpty());
         // Upload keys are never empty, even where the first version stored none.
         const QJsonObject site = ApiSession(server).call("/api/home/config").data.toObject()["config"].toObject();

@@ -4,6 +4,7 @@
 #include "demo_seed.h"
 #include "json_text.h"
 #include "request_api.h"
+#include "users.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -64,7 +65,10 @@ ApiSession ApiSession::demo(VexaServer &server)
 
 qint64 ApiSession::userId() const
 {
-    return m_server->db().sql().scalar(QStringLiteral("SELECT user_id FROM sessions WHERE token = ?1"), {m_token}).toLongLong();
+    return m_server->db()
+        .sql()
+        .scalar(QStringLiteral("SELECT user_id FROM sessions WHERE token = ?1"), {Users::tokenKey(m_token)})
+        .toLongLong();
 }
 
 qint64 ApiSession::userColumn(const QString &column) const
