@@ -151,11 +151,7 @@ ApiAnswer redeem(ApiRequest &request)
         if (sql.changes() != 1)
             return false;
         Wallet::credit(request.db, me, coins, QStringLiteral("兑换码"), code);
-        if (days > 0)
-            sql.exec(QStringLiteral("UPDATE users SET vip_level = max(vip_level, 1), expired_at = date(max(CASE WHEN "
-                                    "expired_at = '' THEN date('now', 'localtime') ELSE expired_at END, "
-                                    "date('now', 'localtime')), ?1) WHERE id = ?2"),
-                     {QStringLiteral("+%1 days").arg(days), me});
+        Wallet::extendMembership(request.db, me, 1, days);
         return true;
     });
     if (!done)

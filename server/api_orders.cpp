@@ -1,4 +1,5 @@
 #include "api_support.h"
+#include "passwords.h"
 #include "wallet.h"
 
 #include <QJsonDocument>
@@ -54,14 +55,13 @@ ApiAnswer createPaying(ApiRequest &request)
         throw ApiRefusal{QStringLiteral("该商品不支持此支付方式")};
     const QString orderNo = QStringLiteral("VX%1%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
                                 .arg(QRandomGenerator::system()->bounded(100000), 5, 10, QLatin1Char('0'));
+    const QString payToken = Passwords::randomText(32);
     request.db.sql().exec(QStringLiteral("INSERT INTO orders (order_no, user_id, product_id, descp, amount, pay_way, status, "
-                                         "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7)"),
+                                         "created_at, pay_token) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7, ?8)"),
                           {orderNo, me, item.value(QStringLiteral("id")).toInteger(), item.value(QStringLiteral("pname")).toString(),
-                           yuan(item.value(QStringLiteral("promo")).toInteger()), way, ApiSupport::nowText()});
-    // No payment provider stands behind the demo: the address names the order for whoever
-    // settles it by hand.
-    return ApiAnswer::ok(QJsonObject{{QStringLiteral("payUrl"), request.db.setting(QStringLiteral("office_site"))
-                                                                    + QStringLiteral("/pay?order=") + orderNo},
+                           yuan(item.value(QStringLiteral("promo")).toInteger()), way, ApiSupport::nowText(), payToken});
+    // No payment provider stands behind the demo: its payment page is served by this server.
+    return ApiAnswer::ok(QJsonObject{{QStringLiteral("payUrl"), request.config.primaryBase() + QStringLiteral("/pay/") + payToken},
                                      {QStringLiteral("order_no"), orderNo}},
                          QStringLiteral("订单已创建"));
 }
@@ -78,9 +78,8 @@ ApiAnswer exchange(ApiRequest &request)
         if (!Wallet::spend(request.db, me, price, QStringLiteral("兑换会员"), item.value(QStringLiteral("pname")).toString()))
             return false;
         SqliteDb &sql = request.db.sql();
-        sql.exec(QStringLiteral("UPDATE users SET vip_level = max(vip_level, ?1), expired_at = date(max(CASE WHEN expired_at = '' "
-                                "THEN date('now', 'localtime') ELSE expired_at END, date('now', 'localtime')), ?2) WHERE id = ?3"),
-                 {item.value(QStringLiteral("level")).toInt(), QStringLiteral("+%1 days").arg(item.value(QStringLiteral("days")).toInt()), me});
+        Wallet::extendMembership(request.db, me, item.value(QStringLiteral("level")).toInt(),
+                                 item.value(QStringLiteral("days")).toInteger());
         return sql.exec(QStringLiteral("INSERT INTO orders (order_no, user_id, product_id, descp, amount, pay_way, status, created_at) "
                                        "VALUES (lower(hex(randomblob(8))), ?1, ?2, ?3, ?4, 'money', 1, ?5)"),
                         {me, item.value(QStringLiteral("id")).toInteger(), item.value(QStringLiteral("pname")).toString(),

@@ -282,6 +282,9 @@ CREATE TABLE email_codes (
 )SQL"),
         // 3: sessions are kept under the hash of their token; drop those stored in clear.
         QStringLiteral("DELETE FROM sessions;"),
+        // 4: the demo payment page finds an order by a random token, never by its number.
+        QStringLiteral("ALTER TABLE orders ADD COLUMN pay_token TEXT;\n"
+                       "CREATE UNIQUE INDEX orders_pay_token ON orders (pay_token) WHERE pay_token IS NOT NULL;"),
     };
     return list;
 }

@@ -1,5 +1,6 @@
 #include "vexa_server.h"
 
+#include "demo_payments.h"
 #include "demo_seed.h"
 #include "envelope.h"
 #include "private_files.h"
@@ -111,6 +112,13 @@ VexaServer::Reply VexaServer::dispatch(const QHttpServerRequest &request)
         return uploadAnswer(UploadEndpoints::picture(m_db, m_media, request.value("Content-Type"), request.body()));
     if (isPost && path == QLatin1String("/upload/video"))
         return uploadAnswer(UploadEndpoints::video(m_db, m_media, request.value("Content-Type"), request.body()));
+    if ((isGet || isPost) && path.startsWith(QLatin1String("/pay/"))) {
+        const QString token = path.mid(5);
+        const QByteArray page = isGet ? DemoPayments::page(m_db, token) : DemoPayments::confirm(m_db, token);
+        if (page.isEmpty())
+            return {404, textMime, QByteArrayLiteral("no such order\n")};
+        return {200, QByteArrayLiteral("text/html; charset=utf-8"), page};
+    }
     if (method == QHttpServerRequest::Method::Put && path.startsWith(QLatin1String("/r2/"))) {
         const int status = UploadEndpoints::put(m_db, m_media, path, request.url().query(), request.body(), m_clock());
         return {status, textMime, status == 200 ? QByteArrayLiteral("stored\n") : QByteArrayLiteral("refused\n")};

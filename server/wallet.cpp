@@ -38,3 +38,13 @@ qint64 Wallet::discounted(qint64 price, qint64 discountPercent)
         return price;
     return (price * discountPercent + 99) / 100;
 }
+
+void Wallet::extendMembership(ServerDb &db, qint64 userId, int level, qint64 days)
+{
+    if (days <= 0)
+        return;
+    db.sql().exec(QStringLiteral("UPDATE users SET vip_level = max(vip_level, ?1), expired_at = date(max(CASE WHEN "
+                                 "expired_at = '' THEN date('now', 'localtime') ELSE expired_at END, "
+                                 "date('now', 'localtime')), ?2) WHERE id = ?3"),
+                  {level, QStringLiteral("+%1 days").arg(days), userId});
+}

@@ -4,6 +4,8 @@
 #include "users.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTest>
@@ -213,6 +215,38 @@ private slots:
         QCOMPARE(demo.userColumn("money"), money - price);
         QCOMPARE(ApiSession::registered(*m_server, "broke").call("/api/order/exchange", "{'product_id':1}").status, 0);
         QCOMPARE(demo.call("/api/order/exchange", "{'product_id':12}").status, 0);
+    }
+
+    // The demo payment page stands in for the provider: confirming delivers the coins once.
+    void demoPaymentDeliversOnce()
+    {
+        const ApiSession user = ApiSession::registered(*m_server, "buyer");
+        const QString payUrl = user.call("/api/order/createPaying", "{'pay_way':'wechat','pay_type':'online','product_id':12}")
+                                   .data.toObject()["payUrl"].toString();
+        QVERIFY(payUrl.startsWith(m_server->config().primaryBase() + "/pay/"));
+        QNetworkAccessManager network;
+        const auto fetch = [&](QNetworkReply *reply) {
+            QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+            const QByteArray body = reply->readAll();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            reply->deleteLater();
+            return qMakePair(status, QString::fromUtf8(body));
+        };
+        QVERIFY(fetch(network.get(QNetworkRequest(QUrl(payUrl)))).second.contains("500 金币"));
+        const qint64 coins = scalar("SELECT coins FROM products WHERE id = 12");
+        QNetworkRequest confirm{QUrl(payUrl)};
+        confirm.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QCOMPARE(fetch(network.post(confirm, QByteArray())).first, 200);
+        QCOMPARE(user.userColumn("money"), coins);
+        QCOMPARE(fetch(network.post(confirm, QByteArray())).first, 200);
+        QCOMPARE(user.userColumn("money"), coins);
+        QCOMPARE(user.call("/api/order/orderList", "{'limit':15,'page':1,'type':'2'}").data.toArray()[0].toObject()["status_text"]
+                     .toString(),
+                 QString("已完成"));
+        // An order number is no payment address.
+        const QString orderNo = user.call("/api/order/orderList", "{'limit':15,'page':1,'type':'2'}").data.toArray()[0]
+                                    .toObject()["id"].toString();
+        QCOMPARE(fetch(network.get(QNetworkRequest(QUrl(m_server->config().primaryBase() + "/pay/" + orderNo)))).first, 404);
     }
 
     void serviceChatStoresMessagesAndAnswers()

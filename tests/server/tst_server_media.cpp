@@ -55,7 +55,28 @@ QByteArray pngOf(int width, int height)
     return bytes;
 }
 
-// A picture upload as the client sends it: fields in order, the file under its own name.
+// A multipart form as the upload client sends it: text fields in order, then the file.
+HttpReply postForm(const QString &url, const QList<QPair<QByteArray, QByteArray>> &fields, const QByteArray &fileField,
+                   const QString &fileName, const QByteArray &contentType, const QByteArray &file)
+{
+    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &field : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + field.first + "\"");
+        part.setBody(field.second);
+        multi->append(part);
+    }
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   "form-data; name=\"" + fileField + "\"; filename=\"" + fileName.toUtf8() + "\"");
+    part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    part.setBody(file);
+    multi->append(part);
+    QNetworkReply *reply = network().post(QNetworkRequest(QUrl(url)), multi);
+    multi->setParent(reply);
+    return finish(reply);
+}
+
 HttpReply uploadPicture(const QString &url, const QString &key, const QByteArray &file, const QString &fileName,
                         bool tamper = false)
 {
@@ -64,49 +85,16 @@ HttpReply uploadPicture(const QString &url, const QString &key, const QByteArray
         EncDecrypt::toSha256("id=" + id + "&position=upload" + UploadEndpoints::effectiveKey(key)).toLatin1());
     if (tamper)
         sign[0] = sign[0] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
-    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    const auto field = [&](const QString &name, const QByteArray &value) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + name.toLatin1() + "\"");
-        part.setBody(value);
-        multi->append(part);
-    };
-    field("id", id.toLatin1());
-    field("position", "upload");
-    field("sign", sign.toLatin1());
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   "form-data; name=\"cover\"; filename=\"" + fileName.toUtf8() + "\"");
-    part.setHeader(QNetworkRequest::ContentTypeHeader, "image/" + fileName.section('.', -1).toLatin1());
-    part.setBody(file);
-    multi->append(part);
-    QNetworkReply *reply = network().post(QNetworkRequest(QUrl(url)), multi);
-    multi->setParent(reply);
-    return finish(reply);
+    return postForm(url, {{"id", id.toLatin1()}, {"position", "upload"}, {"sign", sign.toLatin1()}}, "cover", fileName,
+                    "image/" + fileName.section('.', -1).toLatin1(), file);
 }
 
 HttpReply uploadVideo(const QString &url, const QString &key, const QByteArray &file, const QString &uploader)
 {
     const QString timestamp = QString::number(QDateTime::currentMSecsSinceEpoch());
-    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    const auto field = [&](const QString &name, const QByteArray &value) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + name.toLatin1() + "\"");
-        part.setBody(value);
-        multi->append(part);
-    };
-    field("timestamp", timestamp.toLatin1());
-    field("uuid", uploader.toLatin1());
-    field("sign", EncDecrypt::toMd5((timestamp + UploadEndpoints::effectiveKey(key)).toUtf8()).toLatin1());
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   "form-data; name=\"video\"; filename=\"" + EncDecrypt::toMd5(timestamp.toLatin1()).toLatin1() + ".mp4\"");
-    part.setHeader(QNetworkRequest::ContentTypeHeader, "video/mp4");
-    part.setBody(file);
-    multi->append(part);
-    QNetworkReply *reply = network().post(QNetworkRequest(QUrl(url)), multi);
-    multi->setParent(reply);
-    return finish(reply);
+    const QByteArray sign = EncDecrypt::toMd5((timestamp + UploadEndpoints::effectiveKey(key)).toUtf8()).toLatin1();
+    return postForm(url, {{"timestamp", timestamp.toLatin1()}, {"uuid", uploader.toLatin1()}, {"sign", sign}}, "video",
+                    EncDecrypt::toMd5(timestamp.toLatin1()) + ".mp4", "video/mp4", file);
 }
 
 HttpReply put(const QString &url, const QByteArray &body)
@@ -229,6 +217,23 @@ private slots:
         QCOMPARE(answer["code"].toInt(), 0);
         QCOMPARE(answer["msg"].toString(), message);
         QCOMPARE(storedUploads(), before);
+    }
+
+    void effectiveKeyDropsTheFirstHead_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("effective");
+        QTest::newRow("at the start") << "headabc" << "abc";
+        QTest::newRow("in the middle") << "abheadc" << "abc";
+        QTest::newRow("at the end") << "abchead" << "abc";
+        QTest::newRow("only the first") << "headxhead" << "xhead";
+        QTest::newRow("none") << "abc" << "abc";
+    }
+    void effectiveKeyDropsTheFirstHead()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, effective);
+        QCOMPARE(UploadEndpoints::effectiveKey(key), effective);
     }
 
     void videoUploadChecksItsSignature()
