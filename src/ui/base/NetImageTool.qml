@@ -15,9 +15,10 @@ Item {
     property real radius: 0
     readonly property bool loaded: still.status === Image.Ready
     readonly property bool contain: fit !== "cover"
-    readonly property real drawnWidth: contain ? Math.min(width, still.implicitWidth) : width
+    // A contained picture: never wider than its own pixels nor than the box, aspect kept.
+    readonly property real drawnWidth: contain ? Math.min(width, natural.size.width) : width
     readonly property real drawnHeight: contain
-        ? (still.implicitWidth > 0 ? drawnWidth * still.implicitHeight / still.implicitWidth : 0)
+        ? (natural.ready ? drawnWidth * natural.size.height / natural.size.width : 0)
         : height
     // Deferred by one frame while the list around is flung fast, so rows flung past are
     // never loaded.
@@ -40,6 +41,11 @@ Item {
             Qt.callLater(() => tool.sourceReady = true)
         else
             sourceReady = true
+    }
+
+    NetImageSize {
+        id: natural
+        address: tool.contain && tool.sourceReady ? tool.address : ""
     }
 
     Rectangle {
@@ -66,13 +72,14 @@ Item {
             width: tool.contain ? tool.drawnWidth : tool.width
             height: tool.contain ? tool.drawnHeight : tool.height
             visible: !animated.active
-            source: tool.source
+            // A contained picture is decoded once its width is known, at the width it is drawn.
+            source: tool.contain && !natural.ready ? "" : tool.source
             asynchronous: true
             cache: true
             smooth: true
             fillMode: tool.contain ? Image.PreserveAspectFit : Image.PreserveAspectCrop
             sourceSize: tool.contain
-                ? Qt.size(Math.max(1, tool.width) * Screen.devicePixelRatio, 0)
+                ? Qt.size(Math.max(1, tool.drawnWidth) * Screen.devicePixelRatio, 0)
                 : Qt.size(Math.max(1, tool.width) * Screen.devicePixelRatio, Math.max(1, tool.height) * Screen.devicePixelRatio)
         }
         Loader {
