@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QRandomGenerator>
-#include <QTest>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -56,8 +56,12 @@ QImage requestAndDecode(const QString &address)
 {
     std::optional<ImageResult> result;
     QObject context;
-    ImageRequestAsync::getImageRequest(address, &context, [&](const ImageResult &r) { result = r; });
-    QTest::qWaitFor([&] { return result.has_value(); }, 10000);
+    QEventLoop loop;
+    ImageRequestAsync::getImageRequest(address, &context, [&](const ImageResult &r) {
+        result = r;
+        loop.quit();
+    });
+    loop.exec();
     return result && result->bytes ? QImage::fromData(*result->bytes) : QImage();
 }
 
