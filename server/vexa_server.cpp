@@ -1,5 +1,6 @@
 #include "vexa_server.h"
 
+#include "byte_ranges.h"
 #include "demo_payments.h"
 #include "demo_seed.h"
 #include "envelope.h"
@@ -80,8 +81,15 @@ bool VexaServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     QElapsedTimer timer;
     timer.start();
     const Reply reply = dispatch(request);
-    makeResponder(request, socket).write(reply.body, reply.mime,
-                                         static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
+    const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus);
+    if (reply.contentRange.isEmpty())
+        makeResponder(request, socket).write(reply.body, reply.mime, status);
+    else
+        makeResponder(request, socket).write(reply.body,
+                                             {{"Content-Type", reply.mime},
+                                              {"Accept-Ranges", "bytes"},
+                                              {"Content-Range", reply.contentRange}},
+                                             status);
     log(request, reply.httpStatus, timer.elapsed());
     return true;
 }
@@ -101,8 +109,16 @@ VexaServer::Reply VexaServer::dispatch(const QHttpServerRequest &request)
     if (isGet && path == QLatin1String("/backup-line.txt"))
         return {200, textMime, m_config.effectiveBackupLine().toUtf8() + '\n'};
     if (isGet && path.startsWith(QLatin1String("/media/"))) {
-        if (const auto file = m_media.get(path.mid(7)))
-            return {200, file->mime, file->bytes};
+        if (const auto file = m_media.get(path.mid(7))) {
+            const qint64 size = file->bytes.size();
+            const auto range = ByteRange::parse(request.value("Range"), size);
+            if (!range)
+                return {200, file->mime, file->bytes};
+            if (!range->satisfiable())
+                return {416, file->mime, {}, range->contentRange(size)};
+            return {206, file->mime, file->bytes.mid(range->first, range->last - range->first + 1),
+                    range->contentRange(size)};
+        }
         return {404, textMime, QByteArrayLiteral("not found\n")};
     }
     const auto uploadAnswer = [](const QJsonObject &answer) {

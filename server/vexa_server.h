@@ -36,9 +36,14 @@ protected:
 private:
     struct Reply
     {
+        Reply(int status, QByteArray type, QByteArray content, QByteArray range = {})
+            : httpStatus(status), mime(std::move(type)), body(std::move(content)), contentRange(std::move(range))
+        {
+        }
         int httpStatus = 200;
         QByteArray mime;
         QByteArray body;
+        QByteArray contentRange; // set for a part of a file
     };
     Reply dispatch(const QHttpServerRequest &request);
     Reply callApi(const QString &path, const QByteArray &body);

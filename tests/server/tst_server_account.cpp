@@ -226,7 +226,8 @@ private slots:
         QVERIFY(payUrl.startsWith(m_server->config().primaryBase() + "/pay/"));
         QNetworkAccessManager network;
         const auto fetch = [&](QNetworkReply *reply) {
-            QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+            // A reply that never finishes reads as status 0 below.
+            static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
             const QByteArray body = reply->readAll();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             reply->deleteLater();

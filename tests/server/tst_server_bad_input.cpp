@@ -207,7 +207,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, key);
-        for (const QString word : {QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("' OR '1'='1"), QStringLiteral("\\")}) {
+        for (const QString &word : {QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("' OR '1'='1"), QStringLiteral("\\")}) {
             const ResponseModel reply = ApiSession(*m_server).call(
                 path, QJsonObject{{key, word}, {"page", 1}, {"last_ix", "0"}, {"limit", 15}});
             QVERIFY2(reply.ok(), qPrintable(reply.msg));

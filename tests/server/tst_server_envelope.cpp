@@ -25,7 +25,8 @@ RawReply postRaw(const QString &url, const QByteArray &body)
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded;charset=utf-8");
     QNetworkReply *reply = manager.post(request, body);
-    QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+    // A reply that never finishes reads as status 0 below.
+    static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
     RawReply out{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
     reply->deleteLater();
     return out;
@@ -118,7 +119,8 @@ private slots:
         static QNetworkAccessManager manager;
         const QString base = m_server.config().baseUrl(m_server.config().ports[0]);
         QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(base + "/backup-line.txt")));
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+        // A reply that never finishes reads as status 0 below.
+        static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
         QCOMPARE(reply->readAll().trimmed(), m_server.config().lineUrl(m_server.config().ports[0]).toUtf8());
         reply->deleteLater();
     }

@@ -27,7 +27,8 @@ struct HttpReply
 
 HttpReply finish(QNetworkReply *reply)
 {
-    QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000);
+    // A reply that never finishes reads as status 0 below.
+    static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000));
     HttpReply out{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
     reply->deleteLater();
     return out;
@@ -268,6 +269,49 @@ private slots:
         QCOMPARE(get(target["publicUrl"].toString()).body, fakeMp4);
         // Guests get no upload address.
         QCOMPARE(ApiSession(*m_server).call("/api/home/r2upload_info").msg, QString("token无效"));
+    }
+
+    // The player seeks by asking for parts of a file.
+    void partsOfAFileAreServed_data()
+    {
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("last");
+        const qint64 size = fakeMp4.size();
+        QTest::newRow("start") << QByteArray("bytes=0-99") << 206 << qint64(0) << qint64(99);
+        QTest::newRow("open end") << QByteArray("bytes=100-") << 206 << qint64(100) << size - 1;
+        QTest::newRow("suffix") << QByteArray("bytes=-10") << 206 << size - 10 << size - 1;
+        QTest::newRow("past the end clipped") << QByteArray("bytes=10-999999") << 206 << qint64(10) << size - 1;
+        QTest::newRow("beyond the file") << QByteArray("bytes=999999-") << 416 << qint64(0) << qint64(-1);
+        QTest::newRow("backwards") << QByteArray("bytes=50-10") << 416 << qint64(0) << qint64(-1);
+        QTest::newRow("several ranges") << QByteArray("bytes=0-1,5-6") << 416 << qint64(0) << qint64(-1);
+        QTest::newRow("not bytes") << QByteArray("lines=0-1") << 416 << qint64(0) << qint64(-1);
+    }
+    void partsOfAFileAreServed()
+    {
+        QFETCH(QByteArray, range);
+        QFETCH(int, status);
+        QFETCH(qint64, first);
+        QFETCH(qint64, last);
+        const QJsonObject stored = QJsonDocument::fromJson(
+            uploadVideo(m_site["mp4_upload_url"].toString(), m_site["upload_mp4_key"].toString(), fakeMp4, uploaderId).body).object();
+        QNetworkRequest request{QUrl(m_site["img_base"].toString() + stored["msg"].toString())};
+        request.setRawHeader("Range", range);
+        QNetworkReply *reply = network().get(request);
+        const QByteArray contentRange = [&] {
+            // A reply that never finishes reads as status 0 below.
+            static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
+            return reply->rawHeader("Content-Range");
+        }();
+        const HttpReply answer = finish(reply);
+        QCOMPARE(answer.status, status);
+        if (status == 206) {
+            QCOMPARE(answer.body, fakeMp4.mid(first, last - first + 1));
+            QCOMPARE(contentRange, QStringLiteral("bytes %1-%2/%3").arg(first).arg(last).arg(fakeMp4.size()).toLatin1());
+        } else {
+            QCOMPARE(contentRange, QStringLiteral("bytes */%1").arg(fakeMp4.size()).toLatin1());
+        }
     }
 
     void demoVideosAreMadeWhenFfmpegIsThere()
