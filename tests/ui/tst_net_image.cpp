@@ -1,12 +1,14 @@
 #include "app_global.h"
 #include "client_fixture.h"
 #include "engine_setup.h"
+#include "go_split_routers.h"
 #include "image_request_async.h"
 #include "picture_server.h"
 #include "quick_find.h"
 #include "screenshots.h"
 
 #include <QQmlComponent>
+#include <QSignalSpy>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
@@ -123,6 +125,29 @@ NetImageTool { objectName: "gif"; width: 80; height: 80; address: host + "/anim.
         QTRY_VERIFY(!still->isVisible()); // the animated view took over
         // The first frame is red; the animation moves on to the blue one.
         QTRY_COMPARE_WITH_TIMEOUT(view->grabWindow().pixelColor(40, 40), QColor(Qt::blue), 3000);
+    }
+
+    void avatarOpensTheUsersPage()
+    {
+        m_server->addPicture("/face.png", 64, 64);
+        QSignalSpy pushes(GoSplitRouters::instance(), &GoSplitRouters::pushRequested);
+        auto view = show(R"QML(
+Row {
+    UserThumbWidget { objectName: "withAff"; user: ({ thumb: host + "/face.png", aff: 10086 }) }
+    UserThumbWidget { objectName: "guest"; user: ({ thumb: "", aff: 0 }) }
+    MemberVip { objectName: "noBadge"; address: "" }
+})QML");
+        QQuickItem *avatar = item(view.get(), "withAff");
+        QTRY_VERIFY(findItem(avatar, "avatarPicture")->property("loaded").toBool());
+        QVERIFY(!findItem(avatar, "avatarFrame")->isVisible());
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, avatar->mapToScene(QPointF(10, 10)).toPoint());
+        QTRY_COMPARE(pushes.size(), 1);
+        QCOMPARE(pushes.first().at(2).toString(), QStringLiteral("/mineotherusercenter/10086"));
+        QQuickItem *guest = item(view.get(), "guest");
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, guest->mapToScene(QPointF(10, 10)).toPoint());
+        QTest::qWait(50);
+        QCOMPARE(pushes.size(), 1); // no number, no page
+        QVERIFY(!item(view.get(), "noBadge")->isVisible());
     }
 
     void longListStaysBounded()
