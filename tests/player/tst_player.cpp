@@ -1,4 +1,5 @@
 #include "command_state.h"
+#include "media_threads.h"
 #include "mpv_player.h"
 #include "mpv_video_output.h"
 #include "quick_find.h"
@@ -48,11 +49,6 @@ QByteArray clipBytes()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The threads of this process; the media core runs several of its own.
-int threadCount()
-{
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
 } // namespace
 
 // The player page and its parts, driven headless on the software scene graph, so frames go
@@ -230,10 +226,14 @@ PlayerControlLayer {
         QVERIFY(controls.tapAllowed());
     }
 
-    void firstFrameThroughTheSoftwareRenderer()
+    void firstFrameOnScreen()
     {
         Shown shown = showPlayer(QUrl::fromLocalFile(clipPath).toString());
-        QCOMPARE(shown.view->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+        // Headless runs ask for the software scene graph, runs on a (virtual) display for OpenGL;
+        // either way the frame must reach the screen.
+        const auto api = shown.view->rendererInterface()->graphicsApi();
+        QCOMPARE(api, qEnvironmentVariable("QT_QUICK_BACKEND") == "software" ? QSGRendererInterface::Software
+                                                                             : QSGRendererInterface::OpenGL);
         QVERIFY(shown.shown("loadingView"));
         QVERIFY(waitForFrame(shown));
         QCOMPARE(shown.output()->frameSize(), QSize(320, 240));
@@ -254,7 +254,10 @@ PlayerControlLayer {
                 const QColor c = image.pixelColor(x, 120);
                 coloured += (c.red() + c.green() + c.blue()) > 150;
             }
-            return coloured > 10;
+            // The colour strip of the pattern runs along the lower part, orange at its left: a frame
+            // drawn upside down has it at the top.
+            const QColor strip = image.pixelColor(150, 320);
+            return coloured > 10 && strip.red() > 150 && strip.blue() < 100;
         }());
         QTRY_COMPARE(shown.controls()->duration(), clipMs);
         QTRY_VERIFY(shown.controls()->playing());
@@ -398,10 +401,11 @@ PlayerControlLayer {
     void closingLeavesNothingBehind()
     {
         QFETCH(int, closeAfterMs);
+        // Every player of the earlier cases is gone by now, with its threads.
+        QTRY_COMPARE_WITH_TIMEOUT(mediaThreads(), 0, 5000);
         auto view = makeView(playerQml, {{"address", QUrl::fromLocalFile(clipPath).toString()}, {"playing", false}});
         QTest::qWait(100);
-        const int before = threadCount();
-        view->rootContext()->setContextProperty("playing", true);
+                view->rootContext()->setContextProperty("playing", true);
         auto *item = view->rootObject()->property("playerView").value<QQuickItem *>();
         QVERIFY(item);
         if (closeAfterMs == 0)
@@ -411,11 +415,11 @@ PlayerControlLayer {
                                          item->property("videoOutput").value<MpvVideoOutput *>()->hasFrame(),
                                      frameTimeout);
         if (closeAfterMs >= 0)
-            QVERIFY(threadCount() > before);
+            QVERIFY(mediaThreads() > 0);
         view->rootContext()->setContextProperty("playing", false);
         QVERIFY(!view->rootObject()->property("playerView").value<QQuickItem *>());
         // The core stops once both the player and the drawing side let go of it.
-        QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaThreads(), 0, 5000);
     }
 };
 

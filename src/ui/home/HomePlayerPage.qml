@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Vexa
 
 // A video full-window. The route hands over the cover and video addresses URI-encoded. Space

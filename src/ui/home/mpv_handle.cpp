@@ -20,8 +20,14 @@ MpvHandlePtr createMpvHandle()
     mpv_set_option_string(handle, "keep-open", "yes");
     // A machine without a sound device still plays the picture.
     mpv_set_option_string(handle, "audio-fallback-to-null", "yes");
-    mpv_set_option_string(handle, "input-default-bindings", "no");
+    // A player inside the program: no user configuration, scripts, key bindings or overlays.
+    mpv_set_option_string(handle, "config", "no");
+    mpv_set_option_string(handle, "load-scripts", "no");
+    mpv_set_option_string(handle, "ytdl", "no");
     mpv_set_option_string(handle, "osc", "no");
+    mpv_set_option_string(handle, "load-stats-overlay", "no");
+    mpv_set_option_string(handle, "load-osd-console", "no");
+    mpv_set_option_string(handle, "input-default-bindings", "no");
     mpv_set_option_string(handle, "terminal", "no");
     mpv_set_option_string(handle, "cache", "yes");
     mpv_set_option_string(handle, "network-timeout", "20");

@@ -9,8 +9,6 @@
 MpvVideoOutput::MpvVideoOutput(QQuickItem *parent)
     : QQuickFramebufferObject(parent), m_waker(std::make_shared<FrameWaker>(this))
 {
-    // The core draws upside down relative to the framebuffer's texture.
-    setMirrorVertically(true);
 }
 
 MpvVideoOutput::~MpvVideoOutput()
