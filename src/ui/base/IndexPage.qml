@@ -14,8 +14,25 @@ Item {
         { title: Utils.txt("apwd"), icon: "ko_tab_mine", icon_sel: "ko_tab_mine_h", page: "MinePage" }
     ]
 
+    IndexState {
+        id: state
+        Component.onCompleted: start()
+    }
+    LoadStatusNetErrorWork {
+        objectName: "indexError"
+        anchors.fill: parent
+        visible: state.error
+        onTapped: state.start()
+    }
+    LoadStatusShowLoading {
+        objectName: "indexLoading"
+        anchors.fill: parent
+        visible: !state.error && state.loading
+        text: Utils.txt("sjcshz")
+    }
     Loader {
         anchors.fill: parent
+        active: !state.error && !state.loading
         sourceComponent: Utils.isPC ? desktopShell : phoneShell
     }
     Component {

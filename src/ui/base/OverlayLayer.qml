@@ -16,6 +16,9 @@ Item {
         case "gif": return gifComponent
         case "dialog": return dialogComponent
         case "sloading": return sLoadingComponent
+        case "activity": return activityComponent
+        case "update": return updateComponent
+        case "announce": return announceComponent
         }
         return null
     }
@@ -55,6 +58,18 @@ Item {
     Component {
         id: dialogComponent
         ShowDialog {}
+    }
+    Component {
+        id: activityComponent
+        ActivityAlert {}
+    }
+    Component {
+        id: updateComponent
+        UpdateAlert {}
+    }
+    Component {
+        id: announceComponent
+        AnnounceAlert {}
     }
     Component {
         id: sLoadingComponent

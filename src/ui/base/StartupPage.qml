@@ -1,10 +1,11 @@
 import QtQuick
 import Vexa
 
-// The launch screen: line selection, then the shell.
+// The launch screen: line selection, the stored launch advert with its countdown, then the shell.
 Item {
     id: page
 
+    property alias startupState: state
     StartupState {
         id: state
         Component.onCompleted: checkLine()
@@ -79,11 +80,55 @@ Item {
         }
     }
 
-    // A line is chosen: the shell.
+    // A line is chosen and an advert is held: the advert with its countdown pill.
+    Rectangle {
+        objectName: "advertView"
+        anchors.fill: parent
+        visible: state.currentLine !== "" && !state.showShell
+        color: "white"
+        NetImageTool {
+            anchors.centerIn: parent
+            height: parent.height
+            width: parent.width
+            fit: "cover"
+            address: state.advert.image || ""
+            MouseArea {
+                anchors.fill: parent
+                onClicked: state.tapAdvert()
+            }
+        }
+        Rectangle {
+            objectName: "countdownPill"
+            anchors.top: parent.top
+            anchors.topMargin: StyleTheme.topHeight + StyleTheme.w(10)
+            anchors.right: parent.right
+            anchors.rightMargin: StyleTheme.w(15)
+            height: StyleTheme.w(35)
+            width: pillText.implicitWidth + 2 * StyleTheme.w(15)
+            radius: height / 2
+            color: "#80000000"
+            Text {
+                id: pillText
+                objectName: "countdownText"
+                anchors.centerIn: parent
+                text: state.countdown >= 1 ? String(state.countdown) : Utils.txt("tggg")
+                color: "white"
+                font.pixelSize: StyleTheme.sp(15)
+                font.weight: Font.Medium
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: state.skipAdvert()
+            }
+        }
+    }
+
+    // A line is chosen and no advert is held: the shell.
     Loader {
         objectName: "shellLoader"
         anchors.fill: parent
-        active: state.currentLine !== ""
+        active: state.showShell
         source: "IndexPage.qml"
     }
 }

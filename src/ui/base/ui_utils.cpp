@@ -126,6 +126,21 @@ void UiUtils::closeAllOverlays()
     emit allOverlaysCloseRequested();
 }
 
+int UiUtils::showOverlay(QVariantMap spec, std::function<void(const QString &)> onAction)
+{
+    const int id = m_nextId; // the id request() hands out next
+    m_actions.insert(id, std::move(onAction));
+    request(std::move(spec), [this, id](bool) { m_actions.remove(id); });
+    return id;
+}
+
+void UiUtils::overlayAction(int id, const QString &action)
+{
+    const auto handler = m_actions.value(id);
+    if (handler)
+        handler(action);
+}
+
 void UiUtils::overlayFinished(int id, bool confirmed)
 {
     const auto callback = m_pending.take(id);

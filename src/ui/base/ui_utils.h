@@ -57,6 +57,10 @@ public:
 
     // Called by the overlay layer when a view goes away; confirmed for a dialog's confirm button.
     Q_INVOKABLE void overlayFinished(int id, bool confirmed);
+    // An overlay view with controls of its own (the start-up alerts): onAction hears the names
+    // of the controls the user taps ("later", "update", "tap", "cancel" ...).
+    int showOverlay(QVariantMap spec, std::function<void(const QString &action)> onAction);
+    Q_INVOKABLE void overlayAction(int id, const QString &action);
 
     // Outside addresses: web and mail links go to the system, anything else shows "wzcw".
     Q_INVOKABLE bool openURL(const QString &address);
@@ -82,5 +86,6 @@ private:
 
     int m_nextId = 1;
     QHash<int, std::function<void(bool)>> m_pending;
+    QHash<int, std::function<void(const QString &)>> m_actions;
     std::function<bool(const QUrl &)> m_urlOpener;
 };
