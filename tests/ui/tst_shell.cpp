@@ -107,6 +107,9 @@ private slots:
         QCOMPARE(top()->property("tabIndex").toInt(), 0);
         QCOMPARE(m_window->title(), Utils::txt("apbt"));
         QVERIFY(findItem(m_window, "rightModule"));
+        // The side column lists the server's contact groups.
+        QTRY_VERIFY(findItem(top(), "contactCard"));
+        QVERIFY(!findItem(top(), "contactNoData")->isVisible());
     }
 
     void mineTabHasNoSidePadding()

@@ -34,7 +34,13 @@ void RightModuleState::start()
         if (!reply || !reply->ok()) {
             UiUtils::instance()->showText(reply ? reply->msg : QString());
         } else {
-            m_groups = reply->data.toObject().value(QStringLiteral("office_contact")).toArray().toVariantList();
+            // The groups are the "data" list under "office_contact".
+            m_groups = reply->data.toObject()
+                           .value(QStringLiteral("office_contact"))
+                           .toObject()
+                           .value(QStringLiteral("data"))
+                           .toArray()
+                           .toVariantList();
         }
         m_loading = false;
         emit changed();
