@@ -317,6 +317,55 @@ PlayerControlLayer {
         QVERIFY(controls->position() >= 2000);
     }
 
+    void tapsOnTheVideo()
+    {
+        Shown shown = showPlayer(QUrl::fromLocalFile(clipPath).toString());
+        QVERIFY(waitForFrame(shown));
+        CommandState *controls = shown.controls();
+        QTRY_VERIFY(controls->playing());
+        QVERIFY(controls->controlsShown());
+
+        // The middle of the picture plays and pauses.
+        QTest::mouseClick(shown.view.get(), Qt::LeftButton, {}, QPoint(320, 200));
+        QTRY_VERIFY(!controls->playing());
+        QVERIFY(controls->tapAllowed());
+        QTest::mouseClick(shown.view.get(), Qt::LeftButton, {}, QPoint(320, 200));
+        QTRY_VERIFY(controls->playing());
+
+        // Above that area a tap counts as a tap on the controls: it starts their hide timer.
+        QTest::mouseClick(shown.view.get(), Qt::LeftButton, {}, QPoint(320, 20));
+        QVERIFY(!controls->tapAllowed());
+        QVERIFY(controls->controlsShown());
+    }
+
+    void draggingTheSeekBar()
+    {
+        Shown shown = showPlayer(QUrl::fromLocalFile(clipPath).toString());
+        QVERIFY(waitForFrame(shown));
+        CommandState *controls = shown.controls();
+        QTRY_COMPARE(controls->duration(), clipMs);
+        controls->togglePlay();
+        QTRY_VERIFY(!controls->playing());
+        const qint64 pausedAt = shown.player()->position();
+
+        auto *bar = qobject_cast<QQuickItem *>(findItem(shown.view->rootObject(), "seekBar"));
+        const qreal left = bar->property("leftPadding").toReal();
+        const qreal span = bar->width() - left - bar->property("rightPadding").toReal();
+        const auto at = [&](qreal share) { return bar->mapToScene(QPointF(left + span * share, bar->height() / 2)).toPoint(); };
+        QTest::mousePress(shown.view.get(), Qt::LeftButton, {}, at(0.2));
+        for (qreal share = 0.3; share <= 0.81; share += 0.1)
+            QTest::mouseMove(shown.view.get(), at(share), 20);
+        // Held: the shown position follows the hand, the player stays where it was.
+        QVERIFY(qAbs(controls->position() - 2400) < 150);
+        QCOMPARE(findItem(shown.view->rootObject(), "positionText")->property("text").toString(), QStringLiteral("00:02"));
+        QTest::qWait(200);
+        QCOMPARE(shown.player()->position(), pausedAt);
+
+        QTest::mouseRelease(shown.view.get(), Qt::LeftButton, {}, at(0.8));
+        QTRY_VERIFY(controls->playing());
+        QTRY_VERIFY(shown.player()->position() >= 2300);
+    }
+
     void speedMenu()
     {
         Shown shown = showPlayer(QUrl::fromLocalFile(clipPath).toString());

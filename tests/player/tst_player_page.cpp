@@ -8,6 +8,7 @@
 #include "quick_find.h"
 #include "screenshots.h"
 #include "test_http_server.h"
+#include "ui_utils.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -111,7 +112,7 @@ private slots:
 
     void backArrowClosesWhileLoading()
     {
-                // This server answers late, so the page is still loading when it closes.
+        // This server answers late, so the page is still loading when it closes.
         TestHttpServer slow;
         slow.on("/late.mp4", TestHttpServer::Response{200, QByteArray(1024, 'x'), "video/mp4", 3000});
         openPlayer(m_media + QStringLiteral("pic/640x360/poster.jpg"), slow.url("/late.mp4"));
@@ -119,6 +120,10 @@ private slots:
         QQuickItem *back = findItem(top(), "backArrow");
         QVERIFY(back && back->isVisible());
         QVERIFY(findItem(top(), "loadingView")->isVisible());
+        QTest::qWait(300); // the poster arrives
+        // The program's start-up pop-up may be up by now; it is not what this case is about.
+        UiUtils::instance()->closeAllOverlays();
+        saveScreenshot(m_window, "player-loading");
         QTest::mouseClick(m_window, Qt::LeftButton, {}, back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(mediaThreads(), 0, 5000);
