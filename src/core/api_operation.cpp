@@ -1,6 +1,7 @@
 #include "api_operation.h"
 
 #include "network_http.h"
+#include "written_numbers.h"
 
 #include <QCoreApplication>
 
@@ -28,8 +29,13 @@ void ApiCall::run(const QString &path, const ParamMap &params, QObject *context,
                           if (!answer)
                               return done(std::nullopt);
                           auto wrapper = ResponseModel::fromJson(*answer);
-                          if (!wrapper || (converter && wrapper->hasData() && !converter(*wrapper)))
+                          if (!wrapper)
                               return done(std::nullopt);
+                          if (converter && wrapper->hasData()) {
+                              const WrittenNumbers::PathGuard inData(QStringLiteral("data"));
+                              if (!converter(*wrapper))
+                                  return done(std::nullopt);
+                          }
                           if (effect)
                               effect(*wrapper);
                           done(wrapper);

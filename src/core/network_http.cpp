@@ -3,6 +3,7 @@
 #include "app_global.h"
 #include "encdecrypt.h"
 #include "token_expiry.h"
+#include "written_numbers.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -13,20 +14,26 @@ HttpClient &NetworkHttp::mainClient()
     return *client;
 }
 
-std::optional<QJsonObject> NetworkHttp::readAnswer(const HttpResult &result)
+std::optional<QJsonObject> NetworkHttp::readAnswer(const HttpResult &result, QByteArray *jsonText)
 {
     if (!result.ok || !result.json.isObject())
         return std::nullopt;
     QJsonObject answer = result.json.toObject();
     const QJsonValue data = answer.value(QStringLiteral("data"));
-    if (data.isUndefined() || data.isNull())
+    if (data.isUndefined() || data.isNull()) {
+        if (jsonText)
+            *jsonText = result.body;
         return answer;
+    }
     const auto text = EncDecrypt::decryptResData(answer);
     if (!text)
         return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
+    const QByteArray utf8 = text->toUtf8();
+    const QJsonDocument doc = QJsonDocument::fromJson(utf8);
     if (!doc.isObject())
         return std::nullopt;
+    if (jsonText)
+        *jsonText = utf8;
     return doc.object();
 }
 
@@ -34,9 +41,12 @@ void NetworkHttp::post(const QString &path, const ParamMap &params, QObject *con
 {
     mainClient().postEnvelope(AppGlobal::currentLine + path, params, context,
                               [done = std::move(done)](const HttpResult &result) {
-                                  const auto answer = readAnswer(result);
+                                  QByteArray text;
+                                  const auto answer = readAnswer(result, &text);
                                   if (answer)
                                       TokenExpiry::check(*answer);
+                                  // The records read inside done learn how its numbers were written.
+                                  const WrittenNumbers numbers(text);
                                   done(answer);
                               });
 }

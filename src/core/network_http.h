@@ -18,5 +18,6 @@ void post(const QString &path, const ParamMap &params, QObject *context, AnswerC
 
 // The answer step on its own: the object the answer stands for, or nothing when it is not
 // a JSON object or its "data" cannot be deciphered.
-std::optional<QJsonObject> readAnswer(const HttpResult &result);
+// jsonText, when given, receives the JSON text the object was read from.
+std::optional<QJsonObject> readAnswer(const HttpResult &result, QByteArray *jsonText = nullptr);
 } // namespace NetworkHttp

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include "written_numbers.h"
+
 #include <functional>
 #include <optional>
 
@@ -30,7 +32,7 @@ struct Field
 
 inline bool isWholeNumber(const QJsonValue &value)
 {
-    return value.isDouble() && QCborValue::fromJsonValue(value).isInteger();
+    return value.isDouble() && QCborValue::fromJsonValue(value).isInteger() && !WrittenNumbers::currentIsFraction();
 }
 
 template<class R>
@@ -172,9 +174,12 @@ Field<R> recordList(const char *key, QList<N> R::*member)
                 if (!v.isArray())
                     return false;
                 QList<N> out;
-                for (const QJsonValue &item : v.toArray()) {
+                const QJsonArray array = v.toArray();
+                for (qsizetype i = 0; i < array.size(); ++i) {
+                    const QJsonValue item = array.at(i);
                     if (!item.isObject())
                         return false;
+                    const WrittenNumbers::PathGuard step(i);
                     auto element = N::fromJson(item.toObject());
                     if (!element)
                         return false;
@@ -206,6 +211,7 @@ std::optional<R> read(const QJsonObject &object, const QList<Field<R>> &fields, 
         const QJsonValue v = object.value(field.key);
         if (v.isUndefined() || v.isNull())
             continue;
+        const WrittenNumbers::PathGuard step(field.key);
         if (!field.read(v, record))
             return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include "notice_model.h"
 #include "response_model.h"
 #include "user_model.h"
+#include "written_numbers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -118,6 +119,9 @@ private slots:
             {"share", "chat", "create_content", "navigation"});
         row("money as text fails", "UserModel", "{'money':'5'}", false);
         row("money 5.0 fails", "UserModel", "{'money':5.0}", false);
+        row("nested 2.0 deep in a list fails", "ConfigModel", "{'help':[{'items':[{'id':1},{'id':2.0}]}]}", false);
+        row("fraction in an any field is kept", "ConfigModel", "{'rank_config':[{'w':1.0}],'timestamp':7}", true,
+            "{'timestamp':7}");
         row("new_user as number fails", "UserModel", "{'new_user':1}", false);
         row("work_score as number fails", "UserModel", "{'work_score':1.5}", false);
         row("nested share read", "UserModel", "{'share':{'aff_code':'AB12'}}", true,
@@ -172,12 +176,9 @@ private slots:
         QFETCH(QStringList, absent);
         const Reader read = reader(record);
         QVERIFY2(read, qPrintable(record));
+        // As the answer step does: the readers learn how the text wrote its numbers.
+        const WrittenNumbers numbers(jsonText(input.constData()));
         const auto written = read(object(input));
-        // Qt's JSON reader keeps a whole number written with a fraction ("1.0") as an integer,
-        // so no record reader can tell it from "1".
-        const QByteArray tag = QTest::currentDataTag();
-        if (tag.endsWith(" 1.0 fails") || tag.endsWith(" 5.0 fails"))
-            QEXPECT_FAIL("", "the JSON reader forgets the fraction of whole numbers", Continue);
         QCOMPARE(written.has_value(), reads);
         if (!written)
             return;

@@ -81,6 +81,7 @@ private slots:
         QTest::newRow("status 500") << 500 << sealedAnswer(jsonText("{'status':1}")) << QByteArray("application/json") << false;
         QTest::newRow("undecryptable data") << 200 << (jsonText("{'data':'AAAA'}")) << QByteArray("application/json") << false;
         QTest::newRow("not declared as JSON") << 200 << sealedAnswer(jsonText("{'status':1}")) << QByteArray("text/html") << false;
+        QTest::newRow("status written with a fraction") << 200 << sealedAnswer(jsonText("{'status':1.0}")) << QByteArray("application/json") << false;
         QTest::newRow("wrong type in wrapper") << 200 << sealedAnswer(jsonText("{'status':'1'}")) << QByteArray("application/json") << false;
     }
     void mainClientFailures()
