@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace {
 thread_local const WrittenNumbers *t_current = nullptr;
 thread_local QStringList t_path;
@@ -32,6 +34,21 @@ struct Scanner
         ++pos;
         return s;
     }
+    // The members or elements of an object or array, up to its closing character; each is read
+    // by item, which consumes its part of the text.
+    void items(char close, const std::function<void()> &item)
+    {
+        ++pos;
+        skipSpace();
+        while (pos < text.size() && text[pos] != close) {
+            item();
+            skipSpace();
+            if (pos < text.size() && text[pos] == ',')
+                ++pos;
+            skipSpace();
+        }
+        ++pos;
+    }
     void value()
     {
         skipSpace();
@@ -39,38 +56,25 @@ struct Scanner
             return;
         const char c = text[pos];
         if (c == '{') {
-            ++pos;
-            skipSpace();
-            while (pos < text.size() && text[pos] != '}') {
-                skipSpace();
-                if (text[pos] != '"')
+            items('}', [this] {
+                if (text[pos] != '"') {
+                    pos = text.size(); // not JSON: stop
                     return;
+                }
                 const QString key = readString();
                 skipSpace();
                 ++pos; // ':'
                 path.append(key);
                 value();
                 path.removeLast();
-                skipSpace();
-                if (pos < text.size() && text[pos] == ',')
-                    ++pos;
-                skipSpace();
-            }
-            ++pos;
+            });
         } else if (c == '[') {
-            ++pos;
             qsizetype index = 0;
-            skipSpace();
-            while (pos < text.size() && text[pos] != ']') {
+            items(']', [this, &index] {
                 path.append(QString::number(index++));
                 value();
                 path.removeLast();
-                skipSpace();
-                if (pos < text.size() && text[pos] == ',')
-                    ++pos;
-                skipSpace();
-            }
-            ++pos;
+            });
         } else if (c == '"') {
             readString();
         } else {
