@@ -75,7 +75,7 @@ QString ApiSupport::cleanText(const QString &text)
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\t') || !c.isNonCharacter() && c.category() != QChar::Other_Control)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\t') || (!c.isNonCharacter() && c.category() != QChar::Other_Control))
             out.append(c);
     }
     return out.trimmed();

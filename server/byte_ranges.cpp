@@ -9,14 +9,14 @@ std::optional<ByteRange> ByteRange::parse(const QByteArray &header, qint64 size)
     // One range only; several ranges would need a multipart answer.
     if (!value.startsWith("bytes=") || value.contains(','))
         return unsatisfiable;
-    const QByteArray spec = value.mid(6);
-    const qsizetype dash = spec.indexOf('-');
+    const QByteArray bounds = value.mid(6);
+    const qsizetype dash = bounds.indexOf('-');
     if (dash < 0 || size <= 0)
         return unsatisfiable;
     bool okFirst = false;
     bool okLast = false;
-    const QByteArray firstText = spec.left(dash).trimmed();
-    const QByteArray lastText = spec.mid(dash + 1).trimmed();
+    const QByteArray firstText = bounds.left(dash).trimmed();
+    const QByteArray lastText = bounds.mid(dash + 1).trimmed();
     if (firstText.isEmpty()) {
         // "bytes=-N": the last N bytes.
         const qint64 suffix = lastText.toLongLong(&okLast);
