@@ -168,12 +168,15 @@ PlayerControlLayer {
         controls->frameDrawn();
         QTRY_VERIFY(!controls->controlsShown());
         QTRY_VERIFY(findItem(view->rootObject(), "hiddenControls")->isVisible());
+        // The forms cross-fade; the shown one is gone once the fade ends.
+        QTRY_VERIFY_WITH_TIMEOUT(!findItem(view->rootObject(), "shownControls")->isVisible(), 1500);
         QQuickItem *fill = findItem(view->rootObject(), "progressFill");
         QVERIFY(std::isfinite(fill->width()));
         QCOMPARE(fill->width(), 0.0);
         controls->setDuration(2000);
         controls->setPosition(500);
         QCOMPARE(fill->width(), 100.0);
+        saveScreenshot(view.get(), "player-hidden-bar");
     }
 
     void tapsWithinTheDelayShowTheControlsOnce()
@@ -224,6 +227,28 @@ PlayerControlLayer {
         QVERIFY(controls.controlsShown());
         QTRY_VERIFY(!controls.controlsShown());
         QVERIFY(controls.tapAllowed());
+    }
+
+    void playerWithoutACoreFailsAtOnce()
+    {
+        // Once disposed (or when the core could not start) every operation is inert and
+        // opening reports a failure instead of loading forever.
+        MpvPlayer player;
+        CommandState controls;
+        controls.setPlayer(&player);
+        player.dispose();
+        QVERIFY(!player.handle());
+        player.play();
+        player.playOrPause();
+        player.seek(1000);
+        player.setRate(1.5);
+        player.next();
+        QSignalSpy errors(&player, &MpvPlayer::errorReported);
+        player.open(QUrl::fromLocalFile(clipPath).toString());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().first().toInt() != 200);
+        QVERIFY(controls.failed());
+        QCOMPARE(player.rate(), 1.0);
     }
 
     void firstFrameOnScreen()

@@ -6,6 +6,33 @@
 
 #include <clocale>
 
+namespace {
+struct Option
+{
+    const char *name;
+    const char *value;
+};
+constexpr Option coreOptions[] = {
+    // Frames go only to our render context; never open a window of its own.
+    {"vo", "libmpv"},
+    // Stay on the last frame at the end so the end is observable and the replay sign can show.
+    {"keep-open", "yes"},
+    // A machine without a sound device still plays the picture.
+    {"audio-fallback-to-null", "yes"},
+    // A player inside the program: no user configuration, scripts, key bindings or overlays.
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"osc", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"input-default-bindings", "no"},
+    {"terminal", "no"},
+    {"cache", "yes"},
+    {"network-timeout", "20"},
+};
+} // namespace
+
 MpvHandlePtr createMpvHandle()
 {
     // The core refuses to start unless numbers are read and written the C way; Qt formats its
@@ -14,23 +41,8 @@ MpvHandlePtr createMpvHandle()
     mpv_handle *handle = mpv_create();
     if (!handle)
         return {};
-    // Frames go only to our render context; never open a window of its own.
-    mpv_set_option_string(handle, "vo", "libmpv");
-    // Stay on the last frame at the end so the end is observable and the replay sign can show.
-    mpv_set_option_string(handle, "keep-open", "yes");
-    // A machine without a sound device still plays the picture.
-    mpv_set_option_string(handle, "audio-fallback-to-null", "yes");
-    // A player inside the program: no user configuration, scripts, key bindings or overlays.
-    mpv_set_option_string(handle, "config", "no");
-    mpv_set_option_string(handle, "load-scripts", "no");
-    mpv_set_option_string(handle, "ytdl", "no");
-    mpv_set_option_string(handle, "osc", "no");
-    mpv_set_option_string(handle, "load-stats-overlay", "no");
-    mpv_set_option_string(handle, "load-osd-console", "no");
-    mpv_set_option_string(handle, "input-default-bindings", "no");
-    mpv_set_option_string(handle, "terminal", "no");
-    mpv_set_option_string(handle, "cache", "yes");
-    mpv_set_option_string(handle, "network-timeout", "20");
+    for (const Option &option : coreOptions)
+        mpv_set_option_string(handle, option.name, option.value);
     if (mpv_initialize(handle) < 0) {
         mpv_terminate_destroy(handle);
         return {};

@@ -73,6 +73,11 @@ void MpvPlayer::open(const QString &url)
         m_url = url;
         emit urlChanged();
     }
+    if (!m_handle) {
+        // Without a core nothing will ever play; say so rather than load forever.
+        emit errorReported(MPV_ERROR_GENERIC);
+        return;
+    }
     m_loadPending = !url.isEmpty();
     loadPending();
 }
