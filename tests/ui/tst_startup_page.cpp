@@ -1,7 +1,11 @@
 #include "app_global.h"
 #include "engine_setup.h"
 #include "client_fixture.h"
+#include "go_split_routers.h"
 #include "quick_find.h"
+#include "screenshots.h"
+#include "ui_utils.h"
+#include "utils.h"
 #include "test_http_server.h"
 
 #include <QQmlApplicationEngine>
@@ -19,6 +23,8 @@ class TestStartupPage : public QObject
     Q_OBJECT
 
 private slots:
+    void routeHandedAtStartOpensOnceTheShellStands();
+    void phoneShellKeepsEveryTabAlive();
     void failureThenRetryThenChosenLine()
     {
         ClientFixture client({QStringLiteral("http://127.0.0.1:%1/api.php").arg(closedPort())});
@@ -53,6 +59,50 @@ private slots:
         QCOMPARE(shot.size(), QSize(1138, 761));
     }
 };
+
+void TestStartupPage::routeHandedAtStartOpensOnceTheShellStands()
+{
+    ClientFixture client;
+    client.startServer();
+    GoSplitRouters::instance()->setPendingRoute(QStringLiteral("/homecontentdetailpage/42"));
+    QQmlApplicationEngine engine;
+    EngineSetup::prepare(&engine);
+    engine.load(QUrl(QStringLiteral("qrc:/Vexa/Main.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(window, "splitStack"), 10000);
+    QQuickItem *stack = findItem(window, "splitStack");
+    QTRY_COMPARE_WITH_TIMEOUT(stack->property("depth").toInt(), 2, 5000);
+    auto *page = stack->property("currentItem").value<QQuickItem *>();
+    QCOMPARE(page->property("routeName").toString(), QStringLiteral("homecontentdetailpage"));
+    UiUtils::instance()->closeAllOverlays();
+}
+
+void TestStartupPage::phoneShellKeepsEveryTabAlive()
+{
+    ClientFixture client;
+    client.startServer();
+    Utils::setPhoneLayout(true);
+    QQmlApplicationEngine engine;
+    EngineSetup::prepare(&engine);
+    engine.load(QUrl(QStringLiteral("qrc:/Vexa/Main.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QCOMPARE(window->size(), QSize(375, 667));
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(window, "phoneShell"), 10000);
+    QQuickItem *bar = findItem(window, "bottomBar");
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(bar->height(), 55.0); // design width 375: one unit is one pixel
+    QQuickItem *shell = findItem(window, "phoneShell");
+    QCOMPARE(shell->property("selectedTab").toInt(), 0);
+    // The start-up alerts (the server has pop-up adverts) sit over the shell; close them.
+    QTest::qWait(300);
+    UiUtils::instance()->closeAllOverlays();
+    const QPoint mineCell = bar->mapToScene(QPointF(bar->width() * 0.9, bar->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, {}, mineCell);
+    QTRY_COMPARE(shell->property("selectedTab").toInt(), 4);
+    saveScreenshot(window, "phone-shell");
+    UiUtils::instance()->closeAllOverlays();
+    Utils::setPhoneLayout(false);
+}
 
 QTEST_MAIN(TestStartupPage)
 #include "tst_startup_page.moc"
