@@ -69,7 +69,9 @@ void seedSite(SeedContext &seed)
     addAdvert(seed, QStringLiteral("pop"), QStringLiteral("新人福利"), 600, 800, QStringLiteral("minevipcenterpage"), 1, 1);
     addAdvert(seed, QStringLiteral("pop"), QStringLiteral("金币大礼包"), 600, 600, QStringLiteral("minegoldcenterpage"), 1, 1);
     // One animated pop-up, so the client's animated picture path has something to show.
-    seed.run(QStringLiteral("UPDATE adverts SET img = replace(img, '.jpg', '.gif') WHERE place = 'pop' AND title = ?1"),
+    // Drawn at half size: this encoder writes GIFs without compression, and the alert scales it.
+    seed.run(QStringLiteral("UPDATE adverts SET img = replace(replace(img, '.jpg', '.gif'), '600x800', '300x400') "
+                            "WHERE place = 'pop' AND title = ?1"),
              {QStringLiteral("新人福利")});
     addAdvert(seed, QStringLiteral("qun"), QStringLiteral("加入官方交流群"), 600, 160, QStringLiteral("https://vexa.example/group"), 0);
     addAdvert(seed, QStringLiteral("redbag"), QStringLiteral("订阅邮件，新内容第一时间送达"), 600, 160, QString(), 0, 3);

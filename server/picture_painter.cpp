@@ -63,7 +63,7 @@ QByteArray PicturePainter::draw(int width, int height, const QString &name, cons
                          | quint32(quint8(digest[2])) << 8 | quint8(digest[3]);
     if (extension == QLatin1String("gif")) {
         QList<QImage> frames;
-        for (int step = 0; step < 6; ++step)
+        for (int step = 0; step < 4; ++step)
             frames.append(frame(width, height, name, seed, step));
         return GifWriter::write(frames, 15);
     }

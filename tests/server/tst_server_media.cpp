@@ -137,7 +137,7 @@ private slots:
         QTest::newRow("cover") << "pic/640x360/cover-1.jpg" << QSize(640, 360) << 1;
         QTest::newRow("portrait") << "pic/360x640/episode-1-1.jpg" << QSize(360, 640) << 1;
         QTest::newRow("avatar") << "pic/200x200/avatar-3.jpg" << QSize(200, 200) << 1;
-        QTest::newRow("animated") << "pic/120x80/ad-pop-1.gif" << QSize(120, 80) << 6;
+        QTest::newRow("animated") << "pic/120x80/ad-pop-1.gif" << QSize(120, 80) << 4;
     }
     void seededPicturesDecipherToTheirSize()
     {
