@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+// Stored texts from the backend (titles, comments, post texts, release notes) made ready to show.
+namespace Utils {
+// Decodes HTML character references (named, decimal, hexadecimal), then every "\\uXXXX" written
+// with two backslashes into its UTF-16 code unit.
+QString convertEmojiAndHtml(const QString &text);
+
+struct TextStyle
+{
+    double fontSize = 14;   // design units
+    quint32 color = 0xFF1F1F1F; // 0xAARRGGBB
+};
+
+// One piece of a shown text; a piece with a link is drawn in the link style and opens it on a tap.
+struct ContentRun
+{
+    QString text;
+    QString link;
+    TextStyle style;
+
+    bool isLink() const { return !link.isEmpty(); }
+};
+
+struct ContentSpanOptions
+{
+    TextStyle style;
+    TextStyle lightStyle{14, 0xFF1967D2};
+    std::optional<ContentRun> extraSpan;
+    bool isCopy = false;
+};
+
+// A text cut into plain runs and web-address runs, as the interface draws it: selectable with
+// the copy menu, or else plain rich text led by the caller's extra run. Lines take a forced
+// strut of height 1.0 with leading 0.5.
+struct ContentSpan
+{
+    ContentRun extra;          // drawn first unless selectable; empty when the caller gave none
+    QList<ContentRun> runs;
+    bool selectable = false;
+
+    static constexpr double strutHeight = 1.0;
+    static constexpr double strutLeading = 0.5;
+
+    // The span as rich text for the interface's text item: every character of the text is
+    // escaped, and the only anchors are the web-address runs. unit scales the design font sizes.
+    QString toHtml(double unit = 1.0) const;
+
+    // A tapped anchor opens only when it is one of this text's own addresses; openUrl is the
+    // interface's address opener. False when nothing was opened.
+    bool activate(const QString &href, const std::function<void(const QString &)> &openUrl) const;
+};
+
+ContentSpan getContentSpan(const QString &text, const ContentSpanOptions &options = {});
+} // namespace Utils

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// A file the user picked for upload: where it is, the name it goes by and its size in bytes.
+struct SelectedFile
+{
+    QString path;
+    QString name;
+    qint64 size = 0;
+
+    // The file at path as the picker reports it; size 0 when it cannot be read.
+    static SelectedFile fromPath(const QString &path);
+};
