@@ -86,6 +86,7 @@ private slots:
     }
     void cleanupTestCase()
     {
+        UiUtils::instance()->setUrlOpener({});
         m_engine.reset();
         m_client.reset();
     }
@@ -261,7 +262,10 @@ private slots:
             QCOMPARE(textOf(overlaysNamed(m_window, "noticeToast").first(), "noticeText"), Utils::txt("wzcw"));
         }
         UiUtils::instance()->closeAllOverlays();
-        UiUtils::instance()->setUrlOpener([](const QUrl &) { return true; });
+        UiUtils::instance()->setUrlOpener([this](const QUrl &url) {
+            m_opened.append(url);
+            return true;
+        });
     }
 
     void screenshotLooksFinished()

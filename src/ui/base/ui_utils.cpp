@@ -14,8 +14,13 @@
 
 UiUtils::UiUtils(QObject *parent)
     : QObject(parent)
-    , m_urlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
+    setUrlOpener({});
+}
+
+void UiUtils::setUrlOpener(std::function<bool(const QUrl &)> opener)
+{
+    m_urlOpener = opener ? std::move(opener) : [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 }
 
 UiUtils *UiUtils::instance()

@@ -70,8 +70,9 @@ public:
     // The login prompt every guest meets before an action that needs an account.
     Q_INVOKABLE void showLoginPrompt();
 
-    // Hands outside addresses to this function instead of the system (tests).
-    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_urlOpener = std::move(opener); }
+    // Hands outside addresses to this function instead of the system (tests); an empty function
+    // gives them back to the system.
+    void setUrlOpener(std::function<bool(const QUrl &)> opener);
 
 signals:
     // {"kind": "text" | "gif" | "dialog" | "sloading", "id", and the view's own values}
