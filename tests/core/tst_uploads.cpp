@@ -143,8 +143,14 @@ private slots:
 
         const QString videoPath = writeVideo(m_dir, QStringLiteral("v.mp4"), 300 * 1024);
         Awaiter<OptionalText> video;
-        NetworkHttp::xfileUploadMp4(SelectedFile::fromPath(videoPath), nullptr, {}, video.callback());
+        QPair<qint64, qint64> lastProgress{0, 0};
+        NetworkHttp::xfileUploadMp4(SelectedFile::fromPath(videoPath), nullptr,
+                                    [&lastProgress](qint64 sent, qint64 total) { lastProgress = {sent, total}; },
+                                    video.callback());
         QVERIFY(video.wait());
+        // The whole form went out: the file and the fields around it.
+        QCOMPARE(lastProgress.first, lastProgress.second);
+        QVERIFY(lastProgress.second > QFileInfo(videoPath).size());
         QVERIFY(video.value().has_value());
         const QJsonObject answer = QJsonDocument::fromJson(video.value()->toUtf8()).object();
         QCOMPARE(answer.value(QStringLiteral("code")).toInt(), stored ? 1 : 0);
