@@ -10,6 +10,7 @@
 #include "test_http_server.h"
 #include "ui_utils.h"
 
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -124,8 +125,12 @@ private slots:
         // The program's start-up pop-up may be up by now; it is not what this case is about.
         UiUtils::instance()->closeAllOverlays();
         saveScreenshot(m_window, "player-loading");
+        QElapsedTimer closing;
+        closing.start();
         QTest::mouseClick(m_window, Qt::LeftButton, {}, back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
         QTRY_COMPARE(depth(), 1);
+        // Closing does not wait for the slow answer.
+        QVERIFY2(closing.elapsed() < 1500, qPrintable(QString::number(closing.elapsed())));
         QTRY_COMPARE_WITH_TIMEOUT(mediaThreads(), 0, 5000);
     }
 

@@ -202,7 +202,7 @@ void MpvPlayer::propertyChanged(const char *name, const void *data, int format)
         }
     } else if (std::strcmp(name, "dwidth") == 0 || std::strcmp(name, "dheight") == 0) {
         QSize size = m_videoSize;
-        if (name[1] == 'w')
+        if (std::strcmp(name, "dwidth") == 0)
             size.setWidth(int(integer));
         else
             size.setHeight(int(integer));
