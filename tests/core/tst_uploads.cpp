@@ -8,6 +8,7 @@
 #include "upload_limits.h"
 #include "utils.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 using OptionalObject = std::optional<QJsonObject>;
 using OptionalText = std::optional<QString>;
@@ -56,6 +58,23 @@ SelectedFile sparseFile(const QTemporaryDir &dir, qint64 size)
     return SelectedFile::fromPath(file.fileName());
 }
 
+// Waits for an upload while the event loop runs freely: a transfer moves one chunk per turn of
+// the loop, and a polling wait that sleeps between turns would slow it a hundredfold.
+template<class T>
+bool finished(const Awaiter<T> &awaiter, int timeoutMs = 30000)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (awaiter.calls() > 0)
+            loop.quit();
+    });
+    check.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return awaiter.calls() > 0;
+}
+
 // The part headers of a recorded multipart body, in order: "name|filename|type".
 QStringList partHeaders(const QByteArray &body)
 {
@@ -86,7 +105,7 @@ private:
         server().db().setSetting(QStringLiteral("upload_mp4_key"), clientKey);
         Awaiter<ApiReply> config;
         reqConfig(nullptr, config.callback());
-        QVERIFY(config.wait());
+        QVERIFY(finished(config));
         QVERIFY(config.value().has_value());
         QCOMPARE(AppGlobal::uploadImgKey, clientKey);
         QCOMPARE(AppGlobal::uploadMp4Key, clientKey);
@@ -98,7 +117,7 @@ private:
     {
         Awaiter<HttpResult> result;
         NetworkHttp::uploadClient().get(url, nullptr, result.callback());
-        if (!result.wait())
+        if (!finished(result))
             return {};
         return result.value().body;
     }
@@ -137,7 +156,7 @@ private slots:
         Awaiter<OptionalObject> picture;
         NetworkHttp::xfileUploadImage(SelectedFile::fromPath(writePicture(m_dir, QStringLiteral("p.png"))), nullptr,
                                       picture.callback());
-        QVERIFY(picture.wait());
+        QVERIFY(finished(picture));
         QVERIFY(picture.value().has_value());
         QCOMPARE(picture.value()->value(QStringLiteral("code")).toInt(), stored ? 1 : 0);
 
@@ -147,7 +166,7 @@ private slots:
         NetworkHttp::xfileUploadMp4(SelectedFile::fromPath(videoPath), nullptr,
                                     [&lastProgress](qint64 sent, qint64 total) { lastProgress = {sent, total}; },
                                     video.callback());
-        QVERIFY(video.wait());
+        QVERIFY(finished(video));
         // The whole form went out: the file and the fields around it.
         QCOMPARE(lastProgress.first, lastProgress.second);
         QVERIFY(lastProgress.second > QFileInfo(videoPath).size());
@@ -190,7 +209,7 @@ private slots:
         picture.name = name;
         Awaiter<OptionalObject> pictureDone;
         NetworkHttp::xfileUploadImage(picture, nullptr, pictureDone.callback());
-        QVERIFY(pictureDone.wait());
+        QVERIFY(finished(pictureDone));
         QVERIFY(pictureDone.value().has_value());
         QCOMPARE(partHeaders(recorder.requestsTo(QStringLiteral("/image")).value(0).body),
                  (QStringList{"id||", "position||", "sign||", cover}));
@@ -200,7 +219,7 @@ private slots:
         video.name = name;
         Awaiter<OptionalText> videoDone;
         NetworkHttp::xfileUploadMp4(video, nullptr, {}, videoDone.callback());
-        QVERIFY(videoDone.wait());
+        QVERIFY(finished(videoDone));
         QCOMPARE(videoDone.value(), OptionalText(QStringLiteral("{\"code\":1}")));
         const QStringList parts = partHeaders(recorder.requestsTo(QStringLiteral("/video")).value(0).body);
         QCOMPARE(parts.size(), 4);
@@ -238,19 +257,19 @@ private slots:
 
         Awaiter<OptionalObject> picture;
         NetworkHttp::xfileUploadImage(file, nullptr, picture.callback());
-        QVERIFY(picture.wait());
+        QVERIFY(finished(picture));
         QVERIFY(!picture.value().has_value());
 
         // The video answer is handed on as text, so only transport failures give nothing.
         Awaiter<OptionalText> video;
         NetworkHttp::xfileUploadMp4(file, nullptr, {}, video.callback());
-        QVERIFY(video.wait());
+        QVERIFY(finished(video));
         QCOMPARE(video.value().has_value(), status == 200 && withPath && withAddress);
 
         Awaiter<OptionalStatus> put;
         NetworkHttp::r2fileUploadMp4(AppGlobal::imgUploadUrl, QStringLiteral("x.mp4"), UploadCancel::create(), file,
                                      nullptr, {}, put.callback());
-        QVERIFY(put.wait());
+        QVERIFY(finished(put));
         QCOMPARE(put.value().has_value(), status == 200 && withPath && withAddress);
     }
 
@@ -275,7 +294,7 @@ private slots:
                                          progress.append({sent, total});
                                      },
                                      done.callback());
-        QVERIFY(done.wait(30000));
+        QVERIFY(finished(done, 30000));
         QCOMPARE(done.value(), OptionalStatus(200));
         QVERIFY(!offThread);
         QVERIFY(!progress.isEmpty());
@@ -305,7 +324,7 @@ private slots:
         NetworkHttp::r2fileUploadMp4(recorder.url(QStringLiteral("/put")), QStringLiteral("c.mp4"), cancel,
                                      SelectedFile::fromPath(path), nullptr,
                                      [cancel](qint64, qint64) { cancel->cancel(); }, done.callback());
-        QVERIFY(done.wait());
+        QVERIFY(finished(done));
         QVERIFY(!done.value().has_value());
         QTest::qWait(100);
         QCOMPARE(done.calls(), 1);
