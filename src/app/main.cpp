@@ -5,6 +5,8 @@
 #include "go_split_routers.h"
 #include "startup.h"
 #include "token_dialog.h"
+#include "ui_utils.h"
+#include "upload_limits.h"
 #include "utils.h"
 
 #include <QCommandLineParser>
@@ -65,6 +67,8 @@ int main(int argc, char *argv[])
     AppGlobal::appContext = window;
 
     TokenDialog::install();
+    // Files over an upload's size limit are refused with a notice.
+    Utils::setUploadNoticePresenter([](const QString &message) { UiUtils::instance()->showText(message); });
 
     Utils::setStatusBar();
     if (parser.isSet(screenshot)) {

@@ -43,6 +43,7 @@ class TestLaunch : public QObject
     }
 
 private slots:
+    void announcementLinksOnlyItsWebAddresses();
     void withoutAdvertTheShellComesAtOnce()
     {
         ClientFixture client;
@@ -155,6 +156,31 @@ private slots:
         QTRY_COMPARE(closes, (QList<bool>{true, false}));
     }
 };
+
+void TestLaunch::announcementLinksOnlyItsWebAddresses()
+{
+    ClientFixture client;
+    auto view = openLaunchScreen();
+    int closed = 0;
+    UpdateSysAlert::views().announce({QStringLiteral("详情见 https://vexa.example/n?a=1 。"), QStringLiteral("<a href=\"file:///etc\">x</a>")},
+                                     [&] { ++closed; });
+    QTRY_VERIFY(findItem(view->rootObject(), "announceAlert"));
+    QStringList texts;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        const QVariant text = item->property("textFormat").isValid() ? item->property("text") : QVariant();
+        if (text.isValid())
+            texts << text.toString();
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(findItem(view->rootObject(), "announceAlert"));
+    const QString all = texts.join('\n');
+    QVERIFY2(all.contains("href=\"https://vexa.example/n?a=1\""), qPrintable(all));
+    QVERIFY2(!all.contains("href=\"file:"), qPrintable(all)); // markup in the text is shown, not followed
+    QQuickItem *confirm = findItem(findItem(view->rootObject(), "announceAlert"), "announceConfirm");
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, confirm->mapToScene(QPointF(10, 10)).toPoint());
+    QTRY_COMPARE(closed, 1);
+}
 
 QTEST_MAIN(TestLaunch)
 #include "tst_launch.moc"

@@ -42,7 +42,9 @@ AlertView {
                             model: alert.spec.lines || []
                             Text {
                                 width: lines.width
-                                text: modelData
+                                textFormat: Text.RichText
+                                text: Utils.contentHtml(modelData)
+                                onLinkActivated: (link) => Utils.openURL(link)
                                 wrapMode: Text.Wrap
                                 font.pixelSize: StyleTheme.sp(14)
                                 color: StyleTheme.gray77Color

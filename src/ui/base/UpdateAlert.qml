@@ -50,7 +50,9 @@ AlertView {
                             model: alert.spec.tips || []
                             Text {
                                 width: tips.width
-                                text: modelData
+                                textFormat: Text.RichText
+                                text: Utils.contentHtml(modelData)
+                                onLinkActivated: (link) => Utils.openURL(link)
                                 wrapMode: Text.Wrap
                                 font.pixelSize: StyleTheme.sp(14)
                                 color: StyleTheme.gray77Color

@@ -5,7 +5,9 @@
 #include "go_split_routers.h"
 #include "image_request_async.h"
 #include "request_api.h"
+#include "rich_text.h"
 #include "split_routes.h"
+#include "style_theme.h"
 #include "utils.h"
 #include "vexa_settings.h"
 
@@ -56,6 +58,14 @@ QString UiUtils::renderFixedNumber(double n) const { return Utils::renderFixedNu
 QString UiUtils::renderByteNumber(double n) const { return Utils::renderByteNumber(qint64(n)); }
 QString UiUtils::subStringFour(const QString &text) const { return Utils::subStringFour(text); }
 QString UiUtils::getPICURL(const QVariantMap &record) const { return Utils::getPICURL(record); }
+QString UiUtils::contentHtml(const QString &text, double fontUnits) const
+{
+    Utils::ContentSpanOptions options;
+    options.style.fontSize = fontUnits;
+    options.lightStyle.fontSize = fontUnits;
+    return Utils::getContentSpan(text, options).toHtml(StyleTheme::instance()->scale());
+}
+
 QString UiUtils::encry(const QString &text) const { return EncDecrypt::encry(text); }
 QString UiUtils::decry(const QString &hex) const { return EncDecrypt::decry(hex); }
 

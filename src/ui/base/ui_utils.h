@@ -33,6 +33,9 @@ public:
     Q_INVOKABLE QString renderByteNumber(double n) const;
     Q_INVOKABLE QString subStringFour(const QString &text) const;
     Q_INVOKABLE QString getPICURL(const QVariantMap &record) const;
+    // A stored text as rich text for a Text item (Text.RichText): its web addresses become the
+    // only links; hand the activated link to openURL.
+    Q_INVOKABLE QString contentHtml(const QString &text, double fontUnits = 14) const;
     // The media cipher's text form, for picture lists passed to the viewer.
     Q_INVOKABLE QString encry(const QString &text) const;
     Q_INVOKABLE QString decry(const QString &hex) const;
