@@ -73,6 +73,9 @@ void seedSite(SeedContext &seed)
     seed.run(QStringLiteral("UPDATE adverts SET img = replace(replace(img, '.jpg', '.gif'), '600x800', '300x400') "
                             "WHERE place = 'pop' AND title = ?1"),
              {QStringLiteral("新人福利")});
+    // Pop-ups are shown at their width and height in design units: half their pixels, so the
+    // pictures stay sharp on high-density screens and fit the window.
+    seed.run(QStringLiteral("UPDATE adverts SET width = width / 2, height = height / 2 WHERE place = 'pop'"), {});
     addAdvert(seed, QStringLiteral("qun"), QStringLiteral("加入官方交流群"), 600, 160, QStringLiteral("https://vexa.example/group"), 0);
     addAdvert(seed, QStringLiteral("redbag"), QStringLiteral("订阅邮件，新内容第一时间送达"), 600, 160, QString(), 0, 3);
     addAdvert(seed, QStringLiteral("nav_big"), QStringLiteral("会员特惠"), 1000, 300, QStringLiteral("minevipcenterpage"), 1);
