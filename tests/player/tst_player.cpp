@@ -2,6 +2,7 @@
 #include "media_threads.h"
 #include "mpv_player.h"
 #include "mpv_video_output.h"
+#include "qml_view.h"
 #include "quick_find.h"
 #include "screenshots.h"
 #include "test_http_server.h"
@@ -77,19 +78,7 @@ class TestPlayer : public QObject
 
     static std::unique_ptr<QQuickView> makeView(const QByteArray &qml, const QVariantMap &context)
     {
-        auto view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath("qrc:/");
-        for (auto it = context.begin(); it != context.end(); ++it)
-            view->rootContext()->setContextProperty(it.key(), it.value());
-        QQmlComponent component(view->engine());
-        component.setData(qml, QUrl("qrc:/test.qml"));
-        QObject *root = component.create(view->rootContext());
-        if (!root)
-            qWarning() << component.errors();
-        view->setContent(QUrl(), &component, root);
-        view->resize(640, 400);
-        view->show();
-        return view;
+        return showQml(qml, context, QSize(640, 400));
     }
 
     static Shown showPlayer(const QString &address)

@@ -1,6 +1,7 @@
 #include "client_fixture.h"
 #include "engine_setup.h"
 #include "paged_list_model.h"
+#include "qml_view.h"
 #include "quick_find.h"
 #include "screenshots.h"
 #include "utils.h"
@@ -63,19 +64,7 @@ class TestListViews : public QObject
 
     std::unique_ptr<QQuickView> show(const QByteArray &qml, const QVariantMap &context = {})
     {
-        auto view = std::make_unique<QQuickView>();
-        EngineSetup::prepare(view->engine());
-        for (auto it = context.begin(); it != context.end(); ++it)
-            view->rootContext()->setContextProperty(it.key(), it.value());
-        QQmlComponent component(view->engine());
-        component.setData(qml, QUrl("qrc:/test.qml"));
-        QObject *root = component.create(view->rootContext());
-        if (!root)
-            qWarning() << component.errors();
-        view->setContent(QUrl(), &component, root);
-        view->resize(600, 400);
-        view->show();
-        return view;
+        return showQml(qml, context);
     }
     static bool shown(QQuickView *view, const char *name)
     {

@@ -4,6 +4,7 @@
 #include "go_split_routers.h"
 #include "image_request_async.h"
 #include "picture_server.h"
+#include "qml_view.h"
 #include "quick_find.h"
 #include "screenshots.h"
 
@@ -26,19 +27,7 @@ class TestNetImage : public QObject
 
     std::unique_ptr<QQuickView> show(const QByteArray &qml)
     {
-        auto view = std::make_unique<QQuickView>();
-        EngineSetup::prepare(view->engine());
-        view->rootContext()->setContextProperty("host", m_server->url());
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport Vexa\n" + qml, QUrl("qrc:/test.qml"));
-        QObject *root = component.create(view->rootContext());
-        if (!root)
-            qWarning() << component.errors();
-        view->setContent(QUrl(), &component, root);
-        view->resize(700, 500);
-        view->show();
-        return view;
+        return showQml("import QtQuick\nimport Vexa\n" + qml, {{"host", m_server->url()}}, QSize(700, 500), true);
     }
     static QQuickItem *item(QQuickView *view, const char *name)
     {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine_setup.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QVariantMap>
+
+#include <memory>
+
+// A QML snippet in a headless window, with the program's engine setup (module, picture
+// scheme) and the given context properties. With rootFollowsView the root item takes the
+// window's size.
+inline std::unique_ptr<QQuickView> showQml(const QByteArray &qml, const QVariantMap &context = {},
+                                           QSize size = QSize(600, 400), bool rootFollowsView = false)
+{
+    auto view = std::make_unique<QQuickView>();
+    EngineSetup::prepare(view->engine());
+    for (auto it = context.begin(); it != context.end(); ++it)
+        view->rootContext()->setContextProperty(it.key(), it.value());
+    if (rootFollowsView)
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+    QQmlComponent component(view->engine());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/test.qml")));
+    QObject *root = component.create(view->rootContext());
+    if (!root)
+        qWarning() << component.errors();
+    view->setContent(QUrl(), &component, root);
+    view->resize(size);
+    view->show();
+    return view;
+}
