@@ -121,11 +121,6 @@ private:
 
 } // namespace
 
-QVariantMap ProbeResult::toMap() const
-{
-    return {{QStringLiteral("url"), url}, {QStringLiteral("code"), code}};
-}
-
 void checkLineAsync(std::function<void()> onFail, std::function<void()> onSuccess, Observer observer)
 {
     auto *run = new Run(std::move(onFail), std::move(onSuccess), std::move(observer));

@@ -15,7 +15,6 @@ struct ProbeResult
 {
     QString url;
     int code = 0; // HTTP status of the probe, 0 when it failed in any way
-    QVariantMap toMap() const;
 };
 
 struct Observer

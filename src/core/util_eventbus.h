@@ -32,7 +32,6 @@ class UtilEventbus : public QObject
 public:
     static UtilEventbus &instance();
 
-    using Event = QVariant; // an EventbusClass, or a bare QVariantMap
     using Subscription = quint64;
 
     void fire(const EventbusClass &event);

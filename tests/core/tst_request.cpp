@@ -11,27 +11,16 @@
 #include "test_http_server.h"
 #include "token_expiry.h"
 #include "util_eventbus.h"
+#include "wire_envelope.h"
 
 #include <QJsonDocument>
 #include <QTest>
 
 namespace {
+using WireEnvelope::sealedAnswer;
+using WireEnvelope::sentJson;
 using AnswerOrNothing = std::optional<QJsonObject>;
 
-// The JSON text a request carried, exactly as the client wrote it.
-QByteArray sentJson(const QByteArray &body)
-{
-    for (const QByteArray &field : body.split('&')) {
-        if (field.startsWith("data="))
-            return EncDecrypt::decrypt(EncDecrypt::requestKeys(), QByteArray::fromBase64(field.mid(5))).value_or("");
-    }
-    return {};
-}
-
-QByteArray sealedAnswer(const QByteArray &wrapperJson)
-{
-    return "{\"data\":\"" + EncDecrypt::encryptResData(wrapperJson) + "\"}";
-}
 } // namespace
 
 class TestRequest : public QObject

@@ -32,17 +32,11 @@ Item {
                 clip: true
                 Repeater {
                     model: shell.tabs
-                    Loader {
+                    TabPage {
                         x: (index - shell.selectedTab) * shell.width
                         width: shell.width
                         height: pages.height
-                        source: GoSplitRouters.hasPage(modelData.page) ? GoSplitRouters.pageUrl(modelData.page) : ""
-                        sourceComponent: GoSplitRouters.hasPage(modelData.page) ? undefined : placeholder
-                        property string tabTitle: modelData.title
-                        Component {
-                            id: placeholder
-                            TabPlaceholder { title: tabTitle }
-                        }
+                        tab: modelData
                     }
                 }
             }

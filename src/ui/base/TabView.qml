@@ -11,14 +11,12 @@ Item {
     readonly property var tab: tabs[tabIndex] || ({})
     readonly property bool mineTab: tabIndex === 4
 
-    Loader {
-        id: pageLoader
+    TabPage {
         objectName: "tabPageArea"
         x: view.mineTab ? 0 : StyleTheme.margin
         width: view.width - side.width - (view.mineTab ? 0 : 2 * StyleTheme.margin)
         height: view.height
-        source: GoSplitRouters.hasPage(view.tab.page) ? GoSplitRouters.pageUrl(view.tab.page) : ""
-        sourceComponent: GoSplitRouters.hasPage(view.tab.page) ? undefined : placeholder
+        tab: view.tab
     }
     RightModuleUI {
         id: side
@@ -26,9 +24,5 @@ Item {
         width: StyleTheme.rightWidth
         height: view.height
         communityTab: view.tabIndex === 1
-    }
-    Component {
-        id: placeholder
-        TabPlaceholder { title: view.tab.title || "" }
     }
 }
