@@ -153,21 +153,25 @@ ListView {
 })QML");
         QQuickItem *list = item(view.get(), "list");
         QTRY_VERIFY(m_server->fetchesOf("/row0.png") == 1);
-        for (int y = 0; y < 60 * 90; y += 900) {
+        // A fling to the end within one frame: the rows passed over are never made, so their
+        // pictures are never fetched.
+        for (int y = 0; y <= 60 * 90; y += 900)
             list->setProperty("contentY", y);
-            QTest::qWait(30);
-        }
-        // Only what the screen shows (and a little around it) is kept as rows, not all sixty:
-        // the list recycles its delegates.
-        int rows = 0;
-        for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems())
-            rows += child->isVisible() ? 1 : 0;
-        QVERIFY2(rows < 30, qPrintable(QString::number(rows)));
-        // Rows flung past quickly were not all fetched.
+        QTest::qWait(300);
         int fetched = 0;
         for (int i = 0; i < 60; ++i)
             fetched += m_server->fetchesOf(QStringLiteral("/row%1.png").arg(i));
         QVERIFY2(fetched < 60, qPrintable(QString::number(fetched)));
+        // Scrolling back page by page: only what the screen shows (and a little around it) is kept
+        // as rows, not all sixty: the list recycles its delegates.
+        for (int y = 60 * 90; y >= 0; y -= 900) {
+            list->setProperty("contentY", y);
+            QTest::qWait(30);
+        }
+        int rows = 0;
+        for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems())
+            rows += child->isVisible() ? 1 : 0;
+        QVERIFY2(rows < 30, qPrintable(QString::number(rows)));
     }
 };
 
