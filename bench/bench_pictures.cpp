@@ -1,8 +1,8 @@
 // How fast pictures become pixels: deciphering against raw OpenSSL on the same buffer, and the
 // time from request to decoded picture on a cache hit and a miss against a local host.
 #include "client_fixture.h"
-#include "encdecrypt.h"
-#include "image_request_async.h"
+#include "net/encdecrypt.h"
+#include "media/image_request_async.h"
 #include "picture_server.h"
 
 #include <QGuiApplication>

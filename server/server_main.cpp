@@ -1,5 +1,5 @@
-#include "demo_seed.h"
-#include "vexa_server.h"
+#include "demo/demo_seed.h"
+#include "http/vexa_server.h"
 
 #include <QCommandLineParser>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "app_global.h"
-#include "engine_setup.h"
-#include "app_router.h"
-#include "base_store.h"
-#include "go_split_routers.h"
-#include "startup.h"
-#include "token_dialog.h"
-#include "ui_utils.h"
-#include "upload_limits.h"
-#include "utils.h"
+#include "app/app_global.h"
+#include "common/engine_setup.h"
+#include "routes/app_router.h"
+#include "store/base_store.h"
+#include "common/go_split_routers.h"
+#include "app/startup.h"
+#include "common/token_dialog.h"
+#include "common/ui_utils.h"
+#include "upload/upload_limits.h"
+#include "app/utils.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "awaiter.h"
 #include "client_fixture.h"
-#include "app_global.h"
-#include "request_api.h"
+#include "app/app_global.h"
+#include "api/request_api.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 #include "api_session.h"
 
 #include "awaiter.h"
-#include "demo_seed.h"
+#include "demo/demo_seed.h"
 #include "json_text.h"
-#include "request_api.h"
-#include "users.h"
+#include "api/request_api.h"
+#include "db/users.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "response_model.h"
-#include "vexa_server.h"
+#include "records/response_model.h"
+#include "http/vexa_server.h"
 
 #include <QJsonObject>
 #include <QString>

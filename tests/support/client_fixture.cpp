@@ -1,10 +1,10 @@
 #include "client_fixture.h"
 
-#include "app_global.h"
-#include "base_store.h"
-#include "network_reachability.h"
-#include "startup.h"
-#include "token_expiry.h"
+#include "app/app_global.h"
+#include "store/base_store.h"
+#include "net/network_reachability.h"
+#include "app/startup.h"
+#include "app/token_expiry.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vexa_server.h"
+#include "http/vexa_server.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

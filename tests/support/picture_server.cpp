@@ -1,6 +1,6 @@
 #include "picture_server.h"
 
-#include "encdecrypt.h"
+#include "net/encdecrypt.h"
 
 #include <QBuffer>
 

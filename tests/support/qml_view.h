@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine_setup.h"
+#include "common/engine_setup.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>

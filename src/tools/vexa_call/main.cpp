@@ -1,7 +1,7 @@
-#include "app_global.h"
-#include "line_check.h"
+#include "app/app_global.h"
+#include "net/line_check.h"
 #include "named_call.h"
-#include "startup.h"
+#include "app/startup.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

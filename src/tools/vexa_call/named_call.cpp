@@ -1,6 +1,6 @@
 #include "named_call.h"
 
-#include "request_api.h"
+#include "api/request_api.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

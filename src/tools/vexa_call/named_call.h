@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api_operation.h"
+#include "api/api_operation.h"
 
 #include <QByteArray>
 #include <QString>

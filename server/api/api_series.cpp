@@ -1,0 +1,104 @@
+#include "api/api_support.h"
+#include "api/records.h"
+#include "db/wallet.h"
+
+QJsonObject contentDetailFor(ApiRequest &request, qint64 cid);
+
+namespace {
+const QString noCoins = QStringLiteral("金币不足，请先充值");
+
+qint64 discountOf(ApiRequest &request, qint64 user)
+{
+    return request.db.count(QStringLiteral("SELECT skits_discount FROM users WHERE id = ?1"), {user});
+}
+
+ApiAnswer skits(ApiRequest &request)
+{
+    const qint64 cid = request.id(QStringLiteral("cid"));
+    QJsonObject data = contentDetailFor(request, cid);
+    const QJsonObject series = request.db.object(
+        QStringLiteral("SELECT json_object('id', s.id, 'title', s.title, 'desc', s.descr, 'update_text', s.update_text, "
+                       "'is_open', s.is_open, 'coins', s.coins, 'fee_text', '全集解锁 ' || s.coins || ' 金币', "
+                       "'is_pay', EXISTS (SELECT 1 FROM series_purchases sp WHERE sp.series_id = s.id AND sp.user_id = ?2), "
+                       "'list', json((SELECT json_group_array(json_object('id', e.id, 'thumb', %1, 'is_pre', e.is_pre, "
+                       "'coins', e.coins, 'title', '第' || e.position || '集', 'is_pay', ok, "
+                       "'play_url', CASE WHEN ok THEN ?1 || e.video ELSE '' END)) FROM ("
+                       "SELECT e.*, e.is_pre = 0 AND (e.coins = 0 "
+                       "OR EXISTS (SELECT 1 FROM series_purchases sp WHERE sp.series_id = e.series_id AND sp.user_id = ?2) "
+                       "OR EXISTS (SELECT 1 FROM episode_purchases ep WHERE ep.episode_id = e.id AND ep.user_id = ?2)) AS ok "
+                       "FROM episodes e WHERE e.series_id = s.id ORDER BY e.position) e))) "
+                       "FROM series s WHERE s.content_id = ?3")
+            .arg(Records::media(QStringLiteral("e.thumb"))),
+        {request.imgBase(), request.viewer(), cid});
+    if (series.isEmpty())
+        throw ApiRefusal{QStringLiteral("短剧不存在")};
+    data.insert(QStringLiteral("skits"), series);
+    return ApiAnswer::ok(data);
+}
+
+ApiAnswer unlockSkits(ApiRequest &request)
+{
+    const qint64 me = request.me();
+    const qint64 seriesId = request.id(QStringLiteral("skits_id"));
+    const QJsonObject series = request.db.object(
+        QStringLiteral("SELECT json_object('coins', coins, 'is_open', is_open, 'title', title) FROM series WHERE id = ?1"),
+        {seriesId});
+    if (series.isEmpty())
+        throw ApiRefusal{QStringLiteral("短剧不存在")};
+    if (series.value(QStringLiteral("is_open")).toInt() != 1)
+        throw ApiRefusal{QStringLiteral("该短剧暂不支持整部解锁")};
+    if (request.db.count(QStringLiteral("SELECT COUNT(*) FROM series_purchases WHERE user_id = ?1 AND series_id = ?2"),
+                         {me, seriesId}))
+        return ApiAnswer::ok(QJsonObject{{QStringLiteral("money"), Wallet::balance(request.db, me)}},
+                             QStringLiteral("已解锁全集"));
+    const qint64 charge = Wallet::discounted(series.value(QStringLiteral("coins")).toInteger(), discountOf(request, me));
+    const bool paid = request.db.sql().transaction([&] {
+        if (!Wallet::spend(request.db, me, charge, QStringLiteral("解锁短剧"),
+                           QStringLiteral("《%1》全集").arg(series.value(QStringLiteral("title")).toString())))
+            return false;
+        return request.db.sql().exec(
+            QStringLiteral("INSERT INTO series_purchases (user_id, series_id) VALUES (?1, ?2)"), {me, seriesId});
+    });
+    if (!paid)
+        throw ApiRefusal{noCoins};
+    return ApiAnswer::ok(QJsonObject{{QStringLiteral("money"), Wallet::balance(request.db, me)}},
+                         QStringLiteral("解锁成功"));
+}
+
+ApiAnswer unlockEpisode(ApiRequest &request)
+{
+    const qint64 me = request.me();
+    const qint64 episodeId = request.id(QStringLiteral("episode_id"));
+    const QJsonObject episode = request.db.object(
+        QStringLiteral("SELECT json_object('coins', e.coins, 'is_pre', e.is_pre, 'video', e.video, 'series', e.series_id, "
+                       "'title', s.title || ' 第' || e.position || '集', "
+                       "'owned', e.coins = 0 OR EXISTS (SELECT 1 FROM episode_purchases WHERE user_id = ?2 AND episode_id = e.id) "
+                       "OR EXISTS (SELECT 1 FROM series_purchases WHERE user_id = ?2 AND series_id = e.series_id)) "
+                       "FROM episodes e JOIN series s ON s.id = e.series_id WHERE e.id = ?1"),
+        {episodeId, me});
+    if (episode.isEmpty())
+        throw ApiRefusal{QStringLiteral("剧集不存在")};
+    if (episode.value(QStringLiteral("is_pre")).toInt() == 1)
+        throw ApiRefusal{QStringLiteral("该集尚未上线，敬请期待")};
+    const QJsonObject answer{{QStringLiteral("playUrl"), request.imgBase() + episode.value(QStringLiteral("video")).toString()}};
+    if (episode.value(QStringLiteral("owned")).toInt() == 1)
+        return ApiAnswer::ok(answer, QStringLiteral("已解锁"));
+    const qint64 charge = Wallet::discounted(episode.value(QStringLiteral("coins")).toInteger(), discountOf(request, me));
+    const bool paid = request.db.sql().transaction([&] {
+        if (!Wallet::spend(request.db, me, charge, QStringLiteral("解锁短剧"), episode.value(QStringLiteral("title")).toString()))
+            return false;
+        return request.db.sql().exec(
+            QStringLiteral("INSERT INTO episode_purchases (user_id, episode_id) VALUES (?1, ?2)"), {me, episodeId});
+    });
+    if (!paid)
+        throw ApiRefusal{noCoins};
+    return ApiAnswer::ok(answer, QStringLiteral("解锁成功"));
+}
+} // namespace
+
+void registerSeriesApi(ApiRegistry &registry)
+{
+    registry.add(QStringLiteral("/api/contents/skits"), {skits});
+    registry.add(QStringLiteral("/api/contents/unlockSkits"), {unlockSkits, true});
+    registry.add(QStringLiteral("/api/contents/unlockEpisode"), {unlockEpisode, true});
+}

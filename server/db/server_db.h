@@ -1,0 +1,34 @@
+#pragma once
+
+#include "store/sqlite_db.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// The backend's database, brought to the newest schema by its migrations on open.
+class ServerDb
+{
+public:
+    bool open(const QString &path);
+    SqliteDb &sql() { return m_db; }
+    QString lastError() const { return m_db.lastError(); }
+
+    // A site setting, "" when absent.
+    QString setting(const QString &key) const;
+    void setSetting(const QString &key, const QString &value);
+    // A secret setting (upload keys, signing secrets), made at random on first use so that no
+    // installation ever runs with an empty or shared one.
+    QString secret(const QString &key);
+
+    // Queries whose first column is a JSON object built in SQL (json_object): the answer
+    // records come out of the database already in the shape the client reads.
+    QJsonArray objects(const QString &sql, const QVariantList &params = {});
+    QJsonObject object(const QString &sql, const QVariantList &params = {});
+    qint64 count(const QString &sql, const QVariantList &params = {});
+
+    static const QList<QString> &migrations();
+
+private:
+    mutable SqliteDb m_db;
+};

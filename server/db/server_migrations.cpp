@@ -1,0 +1,290 @@
+#include "db/server_db.h"
+
+const QList<QString> &ServerDb::migrations()
+{
+    // Each entry moves the schema one version up; never edit one that has shipped, add another.
+    static const QList<QString> list = {
+        // 1: site settings, users with their sessions, line reports.
+        QStringLiteral(R"SQL(
+CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE users (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uuid TEXT NOT NULL UNIQUE,
+    oauth_id TEXT,
+    oauth_type TEXT NOT NULL DEFAULT '',
+    username TEXT NOT NULL DEFAULT '',
+    password_hash TEXT NOT NULL DEFAULT '',
+    nickname TEXT NOT NULL DEFAULT '',
+    thumb TEXT NOT NULL DEFAULT '',
+    email TEXT NOT NULL DEFAULT '',
+    money INTEGER NOT NULL DEFAULT 0,
+    vip_level INTEGER NOT NULL DEFAULT 0,
+    expired_at TEXT NOT NULL DEFAULT '',
+    invited_by TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL
+);
+CREATE UNIQUE INDEX users_guest ON users (oauth_id) WHERE username = '';
+CREATE UNIQUE INDEX users_account ON users (username) WHERE username <> '';
+CREATE TABLE sessions (
+    token TEXT PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+    expires_at INTEGER NOT NULL
+);
+CREATE TABLE line_reports (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    url TEXT NOT NULL,
+    code INTEGER NOT NULL,
+    oauth_id TEXT NOT NULL DEFAULT '',
+    reported_at INTEGER NOT NULL
+);
+)SQL"),
+        // 2: the whole content platform: accounts' balances and clubs, contents and series,
+        // comments, community, shop, payouts, messages and the site's lists.
+        QStringLiteral(R"SQL(
+ALTER TABLE users ADD COLUMN intro TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN thumb_bg TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN vip_bg TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN auth_status INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN is_official INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN income_money INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN income_royalties INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN income_total INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN post_club_month INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN post_club_quarter INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN post_club_year INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN post_club_total INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN unread_reply INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN email_subscribed INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN skits_discount INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE categories (
+    id INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL DEFAULT 'normal',
+    show_first INTEGER NOT NULL DEFAULT 0, sort INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE contents (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    type TEXT NOT NULL DEFAULT 'post' CHECK (type IN ('post', 'skits', 'big_went')),
+    title TEXT NOT NULL, body TEXT NOT NULL DEFAULT '', cover TEXT NOT NULL DEFAULT '',
+    plot_desc TEXT NOT NULL DEFAULT '',
+    author_id INTEGER NOT NULL REFERENCES users (id),
+    category_id INTEGER REFERENCES categories (id),
+    status INTEGER NOT NULL DEFAULT 2, denied_reason TEXT NOT NULL DEFAULT '',
+    income INTEGER NOT NULL DEFAULT 0, hot INTEGER NOT NULL DEFAULT 0, redirect TEXT NOT NULL DEFAULT '',
+    view_num INTEGER NOT NULL DEFAULT 0, like_num INTEGER NOT NULL DEFAULT 0,
+    comment_num INTEGER NOT NULL DEFAULT 0, favorite_num INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL
+);
+CREATE INDEX contents_category ON contents (category_id, status, id);
+CREATE INDEX contents_author ON contents (author_id, status);
+CREATE INDEX contents_day ON contents (substr(created_at, 1, 10));
+CREATE TABLE tags (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, hot INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE content_tags (
+    content_id INTEGER NOT NULL REFERENCES contents (id) ON DELETE CASCADE,
+    tag_id INTEGER NOT NULL REFERENCES tags (id),
+    PRIMARY KEY (content_id, tag_id)
+);
+CREATE INDEX content_tags_tag ON content_tags (tag_id);
+CREATE TABLE plot_items (
+    plot_id INTEGER NOT NULL REFERENCES contents (id) ON DELETE CASCADE,
+    content_id INTEGER NOT NULL REFERENCES contents (id) ON DELETE CASCADE,
+    PRIMARY KEY (plot_id, content_id)
+);
+CREATE TABLE series (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    content_id INTEGER NOT NULL UNIQUE REFERENCES contents (id) ON DELETE CASCADE,
+    title TEXT NOT NULL, descr TEXT NOT NULL DEFAULT '', update_text TEXT NOT NULL DEFAULT '',
+    is_open INTEGER NOT NULL DEFAULT 1, coins INTEGER NOT NULL DEFAULT 0 CHECK (coins >= 0)
+);
+CREATE TABLE episodes (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    series_id INTEGER NOT NULL REFERENCES series (id) ON DELETE CASCADE,
+    position INTEGER NOT NULL, thumb TEXT NOT NULL DEFAULT '', video TEXT NOT NULL DEFAULT '',
+    coins INTEGER NOT NULL DEFAULT 0 CHECK (coins >= 0), is_pre INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX episodes_series ON episodes (series_id, position);
+CREATE TABLE series_purchases (
+    user_id INTEGER NOT NULL REFERENCES users (id), series_id INTEGER NOT NULL REFERENCES series (id),
+    PRIMARY KEY (user_id, series_id)
+);
+CREATE TABLE episode_purchases (
+    user_id INTEGER NOT NULL REFERENCES users (id), episode_id INTEGER NOT NULL REFERENCES episodes (id),
+    PRIMARY KEY (user_id, episode_id)
+);
+CREATE TABLE adverts (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    place TEXT NOT NULL, title TEXT NOT NULL DEFAULT '', content TEXT NOT NULL DEFAULT '',
+    img TEXT NOT NULL DEFAULT '', url_str TEXT NOT NULL DEFAULT '', redirect_type INTEGER NOT NULL DEFAULT 0,
+    type INTEGER NOT NULL DEFAULT 0, width INTEGER NOT NULL DEFAULT 100, height INTEGER NOT NULL DEFAULT 100,
+    clicks INTEGER NOT NULL DEFAULT 0, sort INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX adverts_place ON adverts (place, sort);
+CREATE TABLE content_comments (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    content_id INTEGER NOT NULL REFERENCES contents (id) ON DELETE CASCADE,
+    user_id INTEGER NOT NULL REFERENCES users (id),
+    parent_id INTEGER NOT NULL DEFAULT 0, reply_to_id INTEGER NOT NULL DEFAULT 0,
+    text TEXT NOT NULL, like_num INTEGER NOT NULL DEFAULT 0, is_top INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL
+);
+CREATE INDEX content_comments_content ON content_comments (content_id, parent_id, id);
+CREATE INDEX content_comments_user ON content_comments (user_id);
+CREATE TABLE content_comment_likes (
+    user_id INTEGER NOT NULL, comment_id INTEGER NOT NULL REFERENCES content_comments (id) ON DELETE CASCADE,
+    PRIMARY KEY (user_id, comment_id)
+);
+CREATE TABLE content_likes (
+    user_id INTEGER NOT NULL, content_id INTEGER NOT NULL REFERENCES contents (id) ON DELETE CASCADE,
+    PRIMARY KEY (user_id, content_id)
+);
+CREATE TABLE content_favorites (
+    user_id INTEGER NOT NULL, content_id INTEGER NOT NULL REFERENCES contents (id) ON DELETE CASCADE,
+    created_at TEXT NOT NULL, PRIMARY KEY (user_id, content_id)
+);
+CREATE TABLE boards (
+    id INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL DEFAULT 'normal',
+    current INTEGER NOT NULL DEFAULT 0, sort INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE topics (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    board_id INTEGER NOT NULL REFERENCES boards (id),
+    name TEXT NOT NULL, intro TEXT NOT NULL DEFAULT '', thumb TEXT NOT NULL DEFAULT '',
+    view_num INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE posts (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id INTEGER NOT NULL REFERENCES users (id),
+    topic_id INTEGER NOT NULL REFERENCES topics (id),
+    title TEXT NOT NULL, content TEXT NOT NULL DEFAULT '',
+    is_best INTEGER NOT NULL DEFAULT 0, is_subscribe INTEGER NOT NULL DEFAULT 0,
+    status INTEGER NOT NULL DEFAULT 0, refuse_reason TEXT NOT NULL DEFAULT '',
+    view_num INTEGER NOT NULL DEFAULT 0, like_num INTEGER NOT NULL DEFAULT 0,
+    comment_num INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL
+);
+CREATE INDEX posts_topic ON posts (topic_id, status, id);
+CREATE INDEX posts_user ON posts (user_id, status, id);
+CREATE TABLE post_medias (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    post_id INTEGER NOT NULL REFERENCES posts (id) ON DELETE CASCADE,
+    type INTEGER NOT NULL DEFAULT 1, media_url TEXT NOT NULL DEFAULT '', cover TEXT NOT NULL DEFAULT '',
+    thumb_width INTEGER NOT NULL DEFAULT 100, thumb_height INTEGER NOT NULL DEFAULT 100
+);
+CREATE INDEX post_medias_post ON post_medias (post_id, id);
+CREATE TABLE post_comments (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    post_id INTEGER NOT NULL REFERENCES posts (id) ON DELETE CASCADE,
+    user_id INTEGER NOT NULL REFERENCES users (id),
+    parent_id INTEGER NOT NULL DEFAULT 0, reply_to_id INTEGER NOT NULL DEFAULT 0,
+    comment TEXT NOT NULL, medias TEXT NOT NULL DEFAULT '[]',
+    like_num INTEGER NOT NULL DEFAULT 0, is_top INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL
+);
+CREATE INDEX post_comments_post ON post_comments (post_id, parent_id, id);
+CREATE INDEX post_comments_user ON post_comments (user_id);
+CREATE TABLE post_comment_likes (
+    user_id INTEGER NOT NULL, comment_id INTEGER NOT NULL REFERENCES post_comments (id) ON DELETE CASCADE,
+    PRIMARY KEY (user_id, comment_id)
+);
+CREATE TABLE post_likes (
+    user_id INTEGER NOT NULL, post_id INTEGER NOT NULL REFERENCES posts (id) ON DELETE CASCADE,
+    PRIMARY KEY (user_id, post_id)
+);
+CREATE TABLE post_favorites (
+    user_id INTEGER NOT NULL, post_id INTEGER NOT NULL REFERENCES posts (id) ON DELETE CASCADE,
+    created_at TEXT NOT NULL, PRIMARY KEY (user_id, post_id)
+);
+CREATE TABLE club_members (
+    user_id INTEGER NOT NULL REFERENCES users (id), owner_id INTEGER NOT NULL REFERENCES users (id),
+    period TEXT NOT NULL, expires_at TEXT NOT NULL, PRIMARY KEY (user_id, owner_id)
+);
+CREATE TABLE follows (
+    follower_id INTEGER NOT NULL REFERENCES users (id), followee_id INTEGER NOT NULL REFERENCES users (id),
+    created_at TEXT NOT NULL, PRIMARY KEY (follower_id, followee_id)
+);
+CREATE INDEX follows_followee ON follows (followee_id);
+CREATE TABLE scores (
+    user_id INTEGER NOT NULL REFERENCES users (id), target_id INTEGER NOT NULL REFERENCES users (id),
+    score REAL NOT NULL CHECK (score >= 0 AND score <= 5), PRIMARY KEY (user_id, target_id)
+);
+CREATE TABLE products (
+    id INTEGER PRIMARY KEY, type INTEGER NOT NULL, pname TEXT NOT NULL,
+    price_cents INTEGER NOT NULL, promo_price_cents INTEGER NOT NULL, give_tip TEXT NOT NULL DEFAULT '',
+    coins INTEGER NOT NULL DEFAULT 0, vip_days INTEGER NOT NULL DEFAULT 0, vip_level INTEGER NOT NULL DEFAULT 0,
+    coin_price INTEGER NOT NULL DEFAULT 0, pay_ways TEXT NOT NULL DEFAULT '[]', rights TEXT NOT NULL DEFAULT '[]',
+    sort INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE orders (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, order_no TEXT NOT NULL UNIQUE,
+    user_id INTEGER NOT NULL REFERENCES users (id), product_id INTEGER NOT NULL REFERENCES products (id),
+    descp TEXT NOT NULL, amount TEXT NOT NULL, pay_way TEXT NOT NULL,
+    status INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL
+);
+CREATE INDEX orders_user ON orders (user_id, id);
+CREATE TABLE coin_log (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL REFERENCES users (id),
+    type INTEGER NOT NULL, coin INTEGER NOT NULL, source_str TEXT NOT NULL, descr TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL
+);
+CREATE INDEX coin_log_user ON coin_log (user_id, id);
+CREATE TABLE income_log (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL REFERENCES users (id),
+    source TEXT NOT NULL CHECK (source IN ('post', 'royalty')),
+    type INTEGER NOT NULL DEFAULT 1, coin INTEGER NOT NULL,
+    from_user_id INTEGER, descr TEXT NOT NULL DEFAULT '', title TEXT NOT NULL DEFAULT '',
+    status INTEGER NOT NULL DEFAULT 2, tag_list TEXT NOT NULL DEFAULT '[]', created_at TEXT NOT NULL
+);
+CREATE INDEX income_log_user ON income_log (user_id, source, id);
+CREATE TABLE bankcards (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL REFERENCES users (id),
+    type INTEGER NOT NULL, bank TEXT NOT NULL, card TEXT NOT NULL, card_type TEXT NOT NULL,
+    name TEXT NOT NULL, is_default INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL
+);
+CREATE INDEX bankcards_user ON bankcards (user_id);
+CREATE TABLE withdrawals (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL REFERENCES users (id),
+    card_id INTEGER NOT NULL, bank TEXT NOT NULL, card TEXT NOT NULL,
+    amount INTEGER NOT NULL CHECK (amount > 0), withdraw_from INTEGER NOT NULL,
+    status INTEGER NOT NULL DEFAULT 1, created_at TEXT NOT NULL, updated_at TEXT NOT NULL
+);
+CREATE INDEX withdrawals_user ON withdrawals (user_id, id);
+CREATE TABLE chat_messages (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL REFERENCES users (id),
+    status INTEGER NOT NULL, message_type INTEGER NOT NULL DEFAULT 1, help_type INTEGER NOT NULL DEFAULT 0,
+    message TEXT NOT NULL, is_read INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL
+);
+CREATE INDEX chat_messages_user ON chat_messages (user_id, id);
+CREATE TABLE help_items (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, group_type INTEGER NOT NULL, group_name TEXT NOT NULL,
+    question TEXT NOT NULL, answer TEXT NOT NULL, views INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL
+);
+CREATE TABLE contact_groups (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, decs TEXT NOT NULL, channels TEXT NOT NULL DEFAULT '[]'
+);
+CREATE TABLE app_categories (id INTEGER PRIMARY KEY, name TEXT NOT NULL, sort INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE apps (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, category_id INTEGER NOT NULL REFERENCES app_categories (id),
+    name TEXT NOT NULL, intro TEXT NOT NULL DEFAULT '', img TEXT NOT NULL DEFAULT '', url TEXT NOT NULL,
+    clicked INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX apps_category ON apps (category_id, id);
+CREATE TABLE rank_lists (
+    id INTEGER PRIMARY KEY, name TEXT NOT NULL, current INTEGER NOT NULL DEFAULT 0, params TEXT NOT NULL
+);
+CREATE TABLE redeem_codes (
+    code TEXT PRIMARY KEY, coins INTEGER NOT NULL DEFAULT 0, vip_days INTEGER NOT NULL DEFAULT 0,
+    uses_left INTEGER NOT NULL DEFAULT 1
+);
+CREATE TABLE redeem_uses (
+    code TEXT NOT NULL REFERENCES redeem_codes (code), user_id INTEGER NOT NULL REFERENCES users (id),
+    PRIMARY KEY (code, user_id)
+);
+CREATE TABLE email_codes (
+    email TEXT PRIMARY KEY, code_hash TEXT NOT NULL, expires_at INTEGER NOT NULL, sent_at INTEGER NOT NULL,
+    tries INTEGER NOT NULL DEFAULT 0
+);
+)SQL"),
+        // 3: sessions are kept under the hash of their token; drop those stored in clear.
+        QStringLiteral("DELETE FROM sessions;"),
+        // 4: the demo payment page finds an order by a random token, never by its number.
+        QStringLiteral("ALTER TABLE orders ADD COLUMN pay_token TEXT;\n"
+                       "CREATE UNIQUE INDEX orders_pay_token ON orders (pay_token) WHERE pay_token IS NOT NULL;"),
+    };
+    return list;
+}

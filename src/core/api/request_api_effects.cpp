@@ -1,0 +1,43 @@
+#include "api/request_api_effects.h"
+
+#include "app/app_global.h"
+#include "store/base_store.h"
+#include "records/config_model.h"
+#include "records/notice_model.h"
+#include "records/user_model.h"
+
+void ApiEffects::storeConfig(const ResponseModel &wrapper, const QVariantMap &)
+{
+    if (!wrapper.record.canConvert<ConfigModel>())
+        return;
+    const ConfigModel config = wrapper.record.value<ConfigModel>();
+    BaseStore::instance().setConfig(config);
+    // Without site settings the previous ones must not linger: they belong to another answer.
+    const BconfModel site = config.config.value_or(BconfModel());
+    AppGlobal::imgBase = site.imgBase;
+    AppGlobal::uploadImgKey = site.uploadImgKey;
+    AppGlobal::imgUploadUrl = site.imgUploadUrl;
+    AppGlobal::uploadMp4Key = site.uploadMp4Key;
+    AppGlobal::mp4UploadUrl = site.mp4UploadUrl;
+}
+
+void ApiEffects::storeUser(const ResponseModel &wrapper, const QVariantMap &)
+{
+    if (wrapper.record.canConvert<UserModel>())
+        BaseStore::instance().setUser(wrapper.record.value<UserModel>());
+}
+
+void ApiEffects::storeNotice(const ResponseModel &wrapper, const QVariantMap &)
+{
+    if (wrapper.record.canConvert<SysNoticeModel>())
+        BaseStore::instance().setNotice();
+}
+
+void ApiEffects::storeBalanceLeft(const ResponseModel &wrapper, const QVariantMap &locals)
+{
+    bool given = false;
+    const qint64 balance = locals.value(QStringLiteral("balance_left")).toLongLong(&given);
+    // A balance of exactly 0 is a real balance: the user spent every coin.
+    if (wrapper.ok() && given && balance >= 0)
+        BaseStore::instance().setMoney(balance);
+}

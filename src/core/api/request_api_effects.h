@@ -1,0 +1,32 @@
+#pragma once
+
+#include "api/api_operation.h"
+
+#include <QJsonObject>
+
+// How the few operations with a typed "data" read it, and what the operations with a store
+// effect do to the store.
+namespace ApiEffects {
+// Reads an object "data" as the record R; any other "data" fails the operation.
+template<class R>
+ApiCall::Converter readsRecord()
+{
+    return [](ResponseModel &wrapper) {
+        if (!wrapper.data.isObject())
+            return false;
+        const auto record = R::fromJson(wrapper.data.toObject());
+        if (!record)
+            return false;
+        wrapper.record = QVariant::fromValue(*record);
+        return true;
+    };
+}
+
+// The configuration goes to the store and the picture and upload settings to AppGlobal,
+// whatever the status.
+void storeConfig(const ResponseModel &wrapper, const QVariantMap &locals);
+void storeUser(const ResponseModel &wrapper, const QVariantMap &locals);
+void storeNotice(const ResponseModel &wrapper, const QVariantMap &locals);
+// After a successful purchase the store's balance becomes the "balance_left" the caller gave.
+void storeBalanceLeft(const ResponseModel &wrapper, const QVariantMap &locals);
+} // namespace ApiEffects

@@ -1,0 +1,66 @@
+#include "app/startup.h"
+
+#include "app/app_global.h"
+#include "app/app_info.h"
+#include "store/private_files.h"
+#include "app/utils.h"
+#include "app/worker_pool.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+QString Startup::defaultDataDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QStringList Startup::linesOverride(const QStringList &cliLines)
+{
+    if (!cliLines.isEmpty())
+        return cliLines;
+    const QString env = qEnvironmentVariable("VEXA_LINES");
+    QStringList lines;
+    for (const QString &line : env.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        lines.append(line.trimmed());
+    return lines;
+}
+
+QString Startup::run(const Options &options)
+{
+    AppGlobal::reset();
+    if (!options.lines.isEmpty())
+        AppGlobal::apiLines = options.lines;
+
+    // 1. The store's folder, private to the user.
+    AppGlobal::dataDir = options.dataDir.isEmpty() ? defaultDataDir() : options.dataDir;
+    if (!PrivateFiles::ensureDir(AppGlobal::dataDir))
+        return QStringLiteral("cannot create the data folder %1").arg(AppGlobal::dataDir);
+
+    // 2. The main box, then the picture cache box.
+    AppGlobal::appBox = KvBox::open(AppGlobal::dataDir, QStringLiteral("vexabox"));
+    if (!AppGlobal::appBox)
+        return QStringLiteral("cannot open the box vexabox");
+    AppGlobal::imageCacheBox = KvBox::open(AppGlobal::dataDir, QStringLiteral("vexabox_ImageCache"));
+    if (!AppGlobal::imageCacheBox)
+        return QStringLiteral("cannot open the box vexabox_ImageCache");
+
+    // 3. The worker pool, every worker running.
+    WorkerPool::start();
+
+    // 4. The stored token.
+    AppGlobal::token = AppGlobal::appBox->text(BoxKeys::token);
+
+    // 5.-7. The application-info map: the fallback shape, replaced by the device shape where
+    // the platform reports a device identifier.
+    AppGlobal::appinfo = AppInfo::fallbackShape(*AppGlobal::appBox);
+    if (const auto device = AppInfo::platformDevice()) {
+        AppGlobal::appinfo = AppInfo::deviceShape(device->id, QCoreApplication::organizationDomain(),
+                                                  QCoreApplication::applicationVersion(),
+                                                  device->oauthType);
+    }
+
+    // 8. The text table; without it no screen can be drawn.
+    if (!Utils::loadJSON())
+        return QStringLiteral("cannot read the text table");
+    return {};
+}

@@ -1,9 +1,0 @@
-#include "selected_file.h"
-
-#include <QFileInfo>
-
-SelectedFile SelectedFile::fromPath(const QString &path)
-{
-    const QFileInfo info(path);
-    return {path, info.fileName(), info.exists() ? info.size() : 0};
-}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QVariant>
+
+#include "store/sqlite_db.h"
+
+#include <memory>
+
+// A named key-value box kept as one SQLite file. Values are typed: texts, integers, lists of
+// texts, maps and byte arrays; each keeps its type across reopening. Readers of an absent key
+// get the type's default. Safe to use from several threads (the picture cache is written by
+// the worker pool).
+class KvBox
+{
+public:
+    static std::unique_ptr<KvBox> open(const QString &dir, const QString &name);
+
+    QString name() const { return m_name; }
+    QString filePath() const { return m_path; }
+    // Bytes the box occupies on disk, its write-ahead log included.
+    qint64 fileSize() const;
+
+    bool contains(const QString &key) const;
+    // The stored value with its type, or an invalid QVariant when absent.
+    QVariant value(const QString &key) const;
+    QString text(const QString &key) const;
+    qint64 integer(const QString &key) const;
+    QStringList list(const QString &key) const;
+    QVariantMap map(const QString &key) const;
+    QByteArray bytes(const QString &key) const;
+
+    // Stores a QString, an integer, a QStringList, a QVariantMap or a QByteArray. An invalid or
+    // null value removes the key ("set to nothing").
+    bool put(const QString &key, const QVariant &value);
+    bool remove(const QString &key);
+    bool clear();
+
+private:
+    KvBox(QString name, QString path);
+
+    QString m_name;
+    QString m_path;
+    mutable QMutex m_mutex;
+    mutable SqliteDb m_db;
+};

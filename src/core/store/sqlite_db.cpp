@@ -1,0 +1,187 @@
+#include "store/sqlite_db.h"
+
+#include "store/private_files.h"
+
+#include <sqlite3.h>
+
+SqliteDb::~SqliteDb()
+{
+    close();
+}
+
+bool SqliteDb::open(const QString &path)
+{
+    close();
+    // SQLite gives its -wal and -shm files the mode of the database file, so creating the
+    // file private first keeps the whole database private.
+    if (!PrivateFiles::ensureFile(path)) {
+        m_lastError = QStringLiteral("cannot create %1").arg(path);
+        return false;
+    }
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        m_lastError = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return true;
+}
+
+void SqliteDb::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+sqlite3_stmt *SqliteDb::prepare(const QString &sql, const QVariantList &params)
+{
+    if (!m_db)
+        return nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return nullptr;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &value = params.at(i);
+        const int index = i + 1;
+        if (!value.isValid() || value.isNull()) {
+            sqlite3_bind_null(stmt, index);
+            continue;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+            sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    return stmt;
+}
+
+QList<SqliteDb::Row> SqliteDb::query(const QString &sql, const QVariantList &params)
+{
+    QList<Row> rows;
+    sqlite3_stmt *stmt = prepare(sql, params);
+    if (!stmt)
+        return rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(stmt);
+        Row row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                row.append(qint64(sqlite3_column_int64(stmt, c)));
+                break;
+            case SQLITE_FLOAT:
+                row.append(sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_TEXT:
+                row.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                             sqlite3_column_bytes(stmt, c)));
+                break;
+            case SQLITE_BLOB:
+                row.append(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                      sqlite3_column_bytes(stmt, c)));
+                break;
+            default:
+                row.append(QVariant());
+            }
+        }
+        rows.append(row);
+    }
+    if (rc != SQLITE_DONE)
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+bool SqliteDb::exec(const QString &sql, const QVariantList &params)
+{
+    sqlite3_stmt *stmt = prepare(sql, params);
+    if (!stmt)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok)
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+QVariant SqliteDb::scalar(const QString &sql, const QVariantList &params)
+{
+    const auto rows = query(sql, params);
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
+}
+
+qint64 SqliteDb::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int SqliteDb::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+bool SqliteDb::transaction(const std::function<bool()> &fn)
+{
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    if (!fn()) {
+        exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return exec(QStringLiteral("COMMIT"));
+}
+
+bool SqliteDb::migrate(const QList<QString> &migrations)
+{
+    const int current = scalar(QStringLiteral("PRAGMA user_version")).toInt();
+    for (int version = current; version < migrations.size(); ++version) {
+        const bool ok = transaction([&] {
+            if (sqlite3_exec(m_db, migrations.at(version).toUtf8().constData(), nullptr, nullptr,
+                             nullptr) != SQLITE_OK) {
+                m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+                return false;
+            }
+            return exec(QStringLiteral("PRAGMA user_version = %1").arg(version + 1));
+        });
+        if (!ok)
+            return false;
+    }
+    return true;
+}

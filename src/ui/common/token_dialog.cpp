@@ -1,0 +1,12 @@
+#include "common/token_dialog.h"
+
+#include "app/token_expiry.h"
+#include "common/ui_utils.h"
+
+void TokenDialog::install()
+{
+    TokenExpiry::setPresenter([](std::function<void()> onConfirm) {
+        UiUtils *utils = UiUtils::instance();
+        utils->showDialog(utils->txt(QStringLiteral("dlsx")), QString(), std::move(onConfirm));
+    });
+}

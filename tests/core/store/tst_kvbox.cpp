@@ -1,0 +1,92 @@
+#include "store/kv_box.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestKvBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void typedValuesSurviveReopening()
+    {
+        QTemporaryDir dir;
+        const QVariantMap advert{{"image", "https://img.example/a.jpg"}, {"url", "https://example.com"}};
+        const QByteArray picture = QByteArray::fromHex("ffd8ffe000104a464946") + QByteArray(3000, '\0');
+        {
+            auto box = KvBox::open(dir.path(), "vexabox");
+            QVERIFY(box);
+            QVERIFY(box->put("vexa_token", QStringLiteral("tok-登录")));
+            QVERIFY(box->put("readrule", 1));
+            QVERIFY(box->put("lines_url", QStringList{"https://a/api.php", "https://b/api.php"}));
+            QVERIFY(box->put("adsmap", advert));
+            QVERIFY(box->put("picture", picture));
+            QVERIFY(box->put("empty_text", QString()));
+            QVERIFY(box->put("empty_list", QStringList()));
+        }
+        auto box = KvBox::open(dir.path(), "vexabox");
+        QCOMPARE(box->value("vexa_token"), QVariant(QStringLiteral("tok-登录")));
+        QCOMPARE(box->value("readrule"), QVariant(qint64(1)));
+        QCOMPARE(box->value("lines_url").toStringList(), (QStringList{"https://a/api.php", "https://b/api.php"}));
+        QCOMPARE(box->value("adsmap").toMap(), advert);
+        QCOMPARE(box->value("picture").toByteArray(), picture);
+        QVERIFY(box->contains("empty_text"));
+        QCOMPARE(box->text("empty_text"), QString());
+        QVERIFY(box->contains("empty_list"));
+        QCOMPARE(box->list("empty_list"), QStringList());
+    }
+
+    void absentKeysReadAsDefaults()
+    {
+        QTemporaryDir dir;
+        auto box = KvBox::open(dir.path(), "vexabox");
+        QVERIFY(!box->contains("search_record"));
+        QVERIFY(!box->value("search_record").isValid());
+        QCOMPARE(box->text("github_url"), QString());
+        QCOMPARE(box->integer("readrule"), 0);
+        QCOMPARE(box->list("search_record"), QStringList());
+        QVERIFY(box->map("adsmap").isEmpty());
+        QVERIFY(box->bytes("x").isEmpty());
+        // A value of another type reads as the asked type's default, not as a converted value.
+        box->put("readrule", QStringLiteral("1"));
+        QCOMPARE(box->integer("readrule"), 0);
+    }
+
+    void nothingRemovesAndClearEmpties()
+    {
+        QTemporaryDir dir;
+        auto box = KvBox::open(dir.path(), "vexabox_ImageCache");
+        box->put("adsmap", QVariantMap{{"image", "x"}});
+        box->put("adsmap", QVariant());
+        QVERIFY(!box->contains("adsmap"));
+
+        for (int i = 0; i < 50; ++i)
+            box->put(QString::number(i), QByteArray(64 * 1024, char(i)));
+        const qint64 full = box->fileSize();
+        QVERIFY(full > 50 * 64 * 1024);
+        QVERIFY(box->clear());
+        QVERIFY(!box->contains("0"));
+        QVERIFY(box->fileSize() < full / 10);
+        box.reset();
+        QVERIFY(!KvBox::open(dir.path(), "vexabox_ImageCache")->contains("49"));
+    }
+
+    void filesAreTheOwnersOnly()
+    {
+        QTemporaryDir dir;
+        auto box = KvBox::open(dir.path() + "/nested/data", "vexabox");
+        box->put("vexa_token", QStringLiteral("secret"));
+        const auto perms = QFileInfo(box->filePath()).permissions();
+        QVERIFY(perms & QFileDevice::ReadOwner);
+        QVERIFY(!(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                           | QFileDevice::WriteOther)));
+        const auto dirPerms = QFileInfo(dir.path() + "/nested/data").permissions();
+        QVERIFY(!(dirPerms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther)));
+        const QFileInfo wal(box->filePath() + "-wal");
+        if (wal.exists())
+            QVERIFY(!(wal.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKvBox)
+#include "tst_kvbox.moc"

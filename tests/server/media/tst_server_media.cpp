@@ -1,0 +1,342 @@
+#include "api_session.h"
+#include "client_fixture.h"
+#include "net/encdecrypt.h"
+#include "upload/upload_endpoints.h"
+#include "vexa_settings.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QHttpMultiPart>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+struct HttpReply
+{
+    int status = 0;
+    QByteArray body;
+};
+
+HttpReply finish(QNetworkReply *reply)
+{
+    // A reply that never finishes reads as status 0 below.
+    static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000));
+    HttpReply out{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+    reply->deleteLater();
+    return out;
+}
+
+QNetworkAccessManager &network()
+{
+    static QNetworkAccessManager manager;
+    return manager;
+}
+
+HttpReply get(const QString &url)
+{
+    return finish(network().get(QNetworkRequest(QUrl(url))));
+}
+
+QByteArray pngOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A multipart form as the upload client sends it: text fields in order, then the file.
+HttpReply postForm(const QString &url, const QList<QPair<QByteArray, QByteArray>> &fields, const QByteArray &fileField,
+                   const QString &fileName, const QByteArray &contentType, const QByteArray &file)
+{
+    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &field : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + field.first + "\"");
+        part.setBody(field.second);
+        multi->append(part);
+    }
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   "form-data; name=\"" + fileField + "\"; filename=\"" + fileName.toUtf8() + "\"");
+    part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    part.setBody(file);
+    multi->append(part);
+    QNetworkReply *reply = network().post(QNetworkRequest(QUrl(url)), multi);
+    multi->setParent(reply);
+    return finish(reply);
+}
+
+HttpReply uploadPicture(const QString &url, const QString &key, const QByteArray &file, const QString &fileName,
+                        bool tamper = false)
+{
+    const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
+    QString sign = EncDecrypt::toMd5(
+        EncDecrypt::toSha256("id=" + id + "&position=upload" + UploadEndpoints::effectiveKey(key)).toLatin1());
+    if (tamper)
+        sign[0] = sign[0] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
+    return postForm(url, {{"id", id.toLatin1()}, {"position", "upload"}, {"sign", sign.toLatin1()}}, "cover", fileName,
+                    "image/" + fileName.section('.', -1).toLatin1(), file);
+}
+
+HttpReply uploadVideo(const QString &url, const QString &key, const QByteArray &file, const QString &uploader)
+{
+    const QString timestamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QByteArray sign = EncDecrypt::toMd5((timestamp + UploadEndpoints::effectiveKey(key)).toUtf8()).toLatin1();
+    return postForm(url, {{"timestamp", timestamp.toLatin1()}, {"uuid", uploader.toLatin1()}, {"sign", sign}}, "video",
+                    EncDecrypt::toMd5(timestamp.toLatin1()) + ".mp4", "video/mp4", file);
+}
+
+HttpReply put(const QString &url, const QByteArray &body)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "video/mp4");
+    return finish(network().put(request, body));
+}
+
+const QByteArray fakeMp4 = QByteArray("\0\0\0\x18" "ftypisom", 12) + QByteArray(2000, 'v');
+const QString uploaderId = QString::fromLatin1(VexaSettings::videoUploaderId.data(), qsizetype(VexaSettings::videoUploaderId.size()));
+} // namespace
+
+// Pictures are drawn, enciphered and served under the picture base; uploads are signed, capped
+// and stored under names of the server's choosing.
+class TestServerMedia : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ClientFixture> m_client;
+    VexaServer *m_server = nullptr;
+    QJsonObject m_site;
+
+    QString uploadsDir() const { return QDir(m_server->config().dataDir).filePath("uploads"); }
+    int storedUploads() const { return int(QDir(uploadsDir()).entryList(QDir::Files).size()); }
+
+private slots:
+    void initTestCase()
+    {
+        m_client = std::make_unique<ClientFixture>();
+        m_server = &m_client->startServer();
+        m_site = ApiSession(*m_server).call("/api/home/config").data.toObject()["config"].toObject();
+    }
+
+    void seededPicturesDecipherToTheirSize_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("cover") << "pic/640x360/cover-1.jpg" << QSize(640, 360) << 1;
+        QTest::newRow("portrait") << "pic/360x640/episode-1-1.jpg" << QSize(360, 640) << 1;
+        QTest::newRow("avatar") << "pic/200x200/avatar-3.jpg" << QSize(200, 200) << 1;
+        QTest::newRow("animated") << "pic/120x80/ad-pop-1.gif" << QSize(120, 80) << 4;
+    }
+    void seededPicturesDecipherToTheirSize()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        QFETCH(int, frames);
+        const HttpReply reply = get(m_site["img_base"].toString() + path);
+        QCOMPARE(reply.status, 200);
+        // Served enciphered: not a picture as it travels.
+        QVERIFY(QImage::fromData(reply.body).isNull());
+        const auto plain = EncDecrypt::decryptImage(reply.body);
+        QVERIFY(plain.has_value());
+        QBuffer buffer;
+        buffer.setData(*plain);
+        QImageReader reader(&buffer);
+        QCOMPARE(reader.size(), size);
+        QCOMPARE(reader.imageCount() > 0 ? reader.imageCount() : 1, frames);
+        // Drawn from the address alone: asking again gives the same bytes.
+        QCOMPARE(get(m_site["img_base"].toString() + path).body, reply.body);
+    }
+
+    void onlyKnownAddressesAreServed_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("parent folders") << "/media/pic/640x360/../../../vexa-server.sqlite";
+        QTest::newRow("encoded parent folders") << "/media/upload/..%2F..%2Fvexa-server.sqlite";
+        QTest::newRow("database by name") << "/media/vexa-server.sqlite";
+        QTest::newRow("too large") << "/media/pic/9000x9000/big.jpg";
+        QTest::newRow("unknown extension") << "/media/pic/100x100/x.bmp";
+        QTest::newRow("unknown clip") << "/media/video/clip9.mp4";
+        QTest::newRow("missing upload") << "/media/upload/0123456789abcdef0123456789abcdef.png";
+        QTest::newRow("demo account file") << "/media/demo-account.txt";
+    }
+    void onlyKnownAddressesAreServed()
+    {
+        QFETCH(QString, path);
+        QCOMPARE(get(m_server->config().primaryBase() + path).status, 404);
+    }
+
+    void pictureUploadStoresAndServesEnciphered()
+    {
+        const QByteArray png = pngOf(64, 48);
+        const HttpReply reply = uploadPicture(m_site["img_upload_url"].toString(), m_site["upload_img_key"].toString(), png,
+                                              "../../Evil Name.PNG");
+        QCOMPARE(reply.status, 200);
+        const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+        QCOMPARE(answer["code"].toInt(), 1);
+        const QString path = answer["msg"].toString();
+        QVERIFY2(QRegularExpression("^upload/[0-9a-f]{32}\\.png$").match(path).hasMatch(), qPrintable(path));
+        const HttpReply served = get(m_site["img_base"].toString() + path);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(EncDecrypt::decryptImage(served.body).value_or(QByteArray()), png);
+        // The uploaded path becomes the avatar.
+        const ApiSession user = ApiSession::registered(*m_server, "avatar_owner");
+        QVERIFY(user.call("/api/user/updateUserInfo", QJsonObject{{"nickname", ""}, {"thumb", path}, {"intro", ""}}).ok());
+        QCOMPARE(user.call("/api/user/userInfo").data.toObject()["thumb"].toString(), m_site["img_base"].toString() + path);
+    }
+
+    void refusedUploadsStoreNothing_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("tamper");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bad signature") << pngOf(10, 10) << true << "签名错误";
+        QTest::newRow("not a picture") << QByteArray("#!/bin/sh\nrm -rf /\n") << false << "不支持的图片格式";
+        QTest::newRow("over the cap") << QByteArray(UploadEndpoints::maxPictureBytes + 1, 'x') << false << "图片不能超过 1000KB";
+        QTest::newRow("empty file") << QByteArray() << false << "没有收到图片";
+    }
+    void refusedUploadsStoreNothing()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, tamper);
+        QFETCH(QString, message);
+        const int before = storedUploads();
+        const HttpReply reply = uploadPicture(m_site["img_upload_url"].toString(), m_site["upload_img_key"].toString(), file,
+                                              "a.png", tamper);
+        const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+        QCOMPARE(answer["code"].toInt(), 0);
+        QCOMPARE(answer["msg"].toString(), message);
+        QCOMPARE(storedUploads(), before);
+    }
+
+    void effectiveKeyDropsTheFirstHead_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("effective");
+        QTest::newRow("at the start") << "headabc" << "abc";
+        QTest::newRow("in the middle") << "abheadc" << "abc";
+        QTest::newRow("at the end") << "abchead" << "abc";
+        QTest::newRow("only the first") << "headxhead" << "xhead";
+        QTest::newRow("none") << "abc" << "abc";
+    }
+    void effectiveKeyDropsTheFirstHead()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, effective);
+        QCOMPARE(UploadEndpoints::effectiveKey(key), effective);
+    }
+
+    void videoUploadChecksItsSignature()
+    {
+        const QString url = m_site["mp4_upload_url"].toString();
+        const QString key = m_site["upload_mp4_key"].toString();
+        const int before = storedUploads();
+        QCOMPARE(QJsonDocument::fromJson(uploadVideo(url, key + "x", fakeMp4, uploaderId).body).object()["code"].toInt(), 0);
+        QCOMPARE(QJsonDocument::fromJson(uploadVideo(url, key, fakeMp4, "someone-else").body).object()["code"].toInt(), 0);
+        QCOMPARE(QJsonDocument::fromJson(uploadVideo(url, key, "not a video at all", uploaderId).body).object()["code"].toInt(), 0);
+        QCOMPARE(storedUploads(), before);
+        const QJsonObject answer = QJsonDocument::fromJson(uploadVideo(url, key, fakeMp4, uploaderId).body).object();
+        QCOMPARE(answer["code"].toInt(), 1);
+        QCOMPARE(get(m_site["img_base"].toString() + answer["msg"].toString()).body, fakeMp4);
+    }
+
+    void presignedPutNeedsItsSignedAddress()
+    {
+        const ApiSession user = ApiSession::registered(*m_server, "uploader");
+        const QJsonObject target = user.call("/api/home/r2upload_info").data.toObject();
+        const QString url = target["uploadUrl"].toString();
+        QVERIFY(url.contains(target["UploadName"].toString()));
+        const int before = storedUploads();
+        QCOMPARE(put(url.section('?', 0, 0), fakeMp4).status, 403);
+        QCOMPARE(put(QString(url).replace("sig=", "sig=0"), fakeMp4).status, 403);
+        QCOMPARE(put(QString(url).replace(target["UploadName"].toString(), "0123456789abcdef0123456789abcdef.mp4"), fakeMp4).status, 403);
+        const QString expired = QString(url).replace(QRegularExpression("expires=\\d+"), "expires=1000");
+        QCOMPARE(put(expired, fakeMp4).status, 403);
+        QCOMPARE(put(url, "plain text").status, 415);
+        QCOMPARE(storedUploads(), before);
+        QCOMPARE(put(url, fakeMp4).status, 200);
+        QCOMPARE(get(target["publicUrl"].toString()).body, fakeMp4);
+        // Guests get no upload address.
+        QCOMPARE(ApiSession(*m_server).call("/api/home/r2upload_info").msg, QString("token无效"));
+    }
+
+    // The player seeks by asking for parts of a file.
+    void partsOfAFileAreServed_data()
+    {
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("last");
+        const qint64 size = fakeMp4.size();
+        QTest::newRow("start") << QByteArray("bytes=0-99") << 206 << qint64(0) << qint64(99);
+        QTest::newRow("open end") << QByteArray("bytes=100-") << 206 << qint64(100) << size - 1;
+        QTest::newRow("suffix") << QByteArray("bytes=-10") << 206 << size - 10 << size - 1;
+        QTest::newRow("past the end clipped") << QByteArray("bytes=10-999999") << 206 << qint64(10) << size - 1;
+        QTest::newRow("beyond the file") << QByteArray("bytes=999999-") << 416 << qint64(0) << qint64(-1);
+        QTest::newRow("backwards") << QByteArray("bytes=50-10") << 416 << qint64(0) << qint64(-1);
+        QTest::newRow("several ranges") << QByteArray("bytes=0-1,5-6") << 416 << qint64(0) << qint64(-1);
+        QTest::newRow("not bytes") << QByteArray("lines=0-1") << 416 << qint64(0) << qint64(-1);
+    }
+    void partsOfAFileAreServed()
+    {
+        QFETCH(QByteArray, range);
+        QFETCH(int, status);
+        QFETCH(qint64, first);
+        QFETCH(qint64, last);
+        const QJsonObject stored = QJsonDocument::fromJson(
+            uploadVideo(m_site["mp4_upload_url"].toString(), m_site["upload_mp4_key"].toString(), fakeMp4, uploaderId).body).object();
+        QNetworkRequest request{QUrl(m_site["img_base"].toString() + stored["msg"].toString())};
+        request.setRawHeader("Range", range);
+        QNetworkReply *reply = network().get(request);
+        const QByteArray contentRange = [&] {
+            // A reply that never finishes reads as status 0 below.
+            static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
+            return reply->rawHeader("Content-Range");
+        }();
+        const HttpReply answer = finish(reply);
+        QCOMPARE(answer.status, status);
+        if (status == 206) {
+            QCOMPARE(answer.body, fakeMp4.mid(first, last - first + 1));
+            QCOMPARE(contentRange, QStringLiteral("bytes %1-%2/%3").arg(first).arg(last).arg(fakeMp4.size()).toLatin1());
+        } else {
+            QCOMPARE(contentRange, QStringLiteral("bytes */%1").arg(fakeMp4.size()).toLatin1());
+        }
+    }
+
+    void demoVideosAreMadeWhenFfmpegIsThere()
+    {
+        if (QStandardPaths::findExecutable("ffmpeg").isEmpty())
+            QSKIP("ffmpeg is not installed; demo videos are then absent");
+        const HttpReply reply = get(m_site["img_base"].toString() + "video/clip2.mp4");
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.body.mid(4, 4), QByteArray("ftyp"));
+        QVERIFY(reply.body.size() > 10000);
+    }
+
+    // Two fresh databases hold the same demo content.
+    void demoContentIsDeterministic()
+    {
+        ClientFixture second;
+        VexaServer &other = second.startServer();
+        const QString query = "SELECT group_concat(title, '|') FROM (SELECT title FROM contents ORDER BY id)";
+        QCOMPARE(other.db().sql().scalar(query).toString(), m_server->db().sql().scalar(query).toString());
+        const QString comments = "SELECT group_concat(text, '|') FROM (SELECT text FROM content_comments ORDER BY id)";
+        QCOMPARE(other.db().sql().scalar(comments).toString(), m_server->db().sql().scalar(comments).toString());
+        // Per database: the demo password and the upload keys.
+        QVERIFY(other.db().setting("upload_img_key") != m_server->db().setting("upload_img_key"));
+    }
+};
+
+QTEST_MAIN(TestServerMedia)
+#include "tst_server_media.moc"

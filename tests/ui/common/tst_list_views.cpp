@@ -1,0 +1,200 @@
+#include "client_fixture.h"
+#include "common/engine_setup.h"
+#include "lists/paged_list_model.h"
+#include "qml_view.h"
+#include "quick_find.h"
+#include "screenshots.h"
+#include "app/utils.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VexaPlugin)
+
+namespace {
+// Pages of titles the list asks for, answered when the test says so.
+struct Pages
+{
+    QList<QPair<int, ApiCallback>> waiting;
+    PagedListModel::Fetch fetch()
+    {
+        return [this](int page, const QString &, QObject *, ApiCallback done) { waiting.append({page, done}); };
+    }
+    void answer(int count, int from = 0)
+    {
+        QJsonArray list;
+        for (int i = 0; i < count; ++i)
+            list.append(QJsonObject{{"title", QString("第%1条").arg(from + i)}});
+        ResponseModel r;
+        r.status = 1;
+        r.data = QJsonObject{{"list", list}};
+        waiting.takeFirst().second(r);
+    }
+    void fail() { waiting.takeFirst().second(std::nullopt); }
+};
+
+const QByteArray listQml = R"QML(
+import QtQuick
+import Vexa
+PagedListView {
+    width: 600; height: 400
+    pagedModel: listModel
+    frame.windowsVariant: windowsLook
+    delegate: Rectangle {
+        required property var item
+        width: ListView.view.width; height: 60
+        Text { text: parent.item.title }
+    }
+}
+)QML";
+} // namespace
+
+// The list views and the sub-tab bar, rendered headless.
+class TestListViews : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ClientFixture> m_client;
+
+    std::unique_ptr<QQuickView> show(const QByteArray &qml, const QVariantMap &context = {})
+    {
+        return showQml(qml, context);
+    }
+    static bool shown(QQuickView *view, const char *name)
+    {
+        QQuickItem *item = findItem(view->rootObject(), name);
+        return item && item->isVisible();
+    }
+
+private slots:
+    void initTestCase() { m_client = std::make_unique<ClientFixture>(); }
+
+    void listStates()
+    {
+        Pages pages;
+        PagedListModel model;
+        model.setFetch(pages.fetch());
+        auto view = show(listQml, {{"listModel", QVariant::fromValue(&model)}, {"windowsLook", false}});
+        QVERIFY(view->rootObject());
+        model.start();
+        QVERIFY(shown(view.get(), "listLoading"));
+        pages.fail();
+        QVERIFY(shown(view.get(), "listError"));
+        QVERIFY(!shown(view.get(), "listLoading"));
+        saveScreenshot(view.get(), "list-error");
+
+        // A tap on the error view asks for the same page again.
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(300, 200));
+        QCOMPARE(pages.waiting.size(), 1);
+        QCOMPARE(pages.waiting.first().first, 1);
+        pages.answer(0);
+        QVERIFY(shown(view.get(), "listNoData"));
+        saveScreenshot(view.get(), "list-nodata");
+        QCOMPARE(findItem(view->rootObject(), "noDataText")->property("text").toString(), Utils::txt("zwsj"));
+
+        model.refresh();
+        pages.answer(12);
+        QVERIFY(shown(view.get(), "listFrame"));
+    }
+
+    void loadMoreUntilTheEnd_data()
+    {
+        QTest::addColumn<bool>("windowsLook");
+        QTest::addColumn<QString>("noMoreText");
+        QTest::newRow("windows") << true << QStringLiteral("-----我是有底线的-----");
+        QTest::newRow("other platforms") << false << Utils::txt("wydx");
+    }
+    void loadMoreUntilTheEnd()
+    {
+        QFETCH(bool, windowsLook);
+        QFETCH(QString, noMoreText);
+        Pages pages;
+        PagedListModel model;
+        model.setFetch(pages.fetch());
+        auto view = show(listQml, {{"listModel", QVariant::fromValue(&model)}, {"windowsLook", windowsLook}});
+        model.start();
+        pages.answer(15);
+        QQuickItem *frame = findItem(view->rootObject(), "listFrame");
+        auto *list = frame->property("listView").value<QQuickItem *>();
+        QVERIFY(list);
+
+        // Scrolling to the end asks for page 2 by itself.
+        QTRY_VERIFY(list->property("contentHeight").toReal() > 400);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_COMPARE(pages.waiting.size(), 1);
+        QCOMPARE(pages.waiting.first().first, 2);
+        QCOMPARE(frame->property("footerStatus").toString(), QStringLiteral("loading"));
+        pages.answer(0);
+        QCOMPARE(frame->property("footerStatus").toString(), QStringLiteral("noMore"));
+        QTRY_VERIFY(findItem(list, windowsLook ? "indicatorText" : "footerText"));
+        QTRY_COMPARE(findItem(list, windowsLook ? "indicatorText" : "footerText")->property("text").toString(), noMoreText);
+        saveScreenshot(view.get(), windowsLook ? "list-end-windows" : "list-end");
+
+        // Nothing more is asked for until a pull-down.
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTest::qWait(50);
+        QVERIFY(pages.waiting.isEmpty());
+        QMetaObject::invokeMethod(frame, "startRefresh");
+        QCOMPARE(pages.waiting.first().first, 1);
+        pages.answer(15);
+        QCOMPARE(frame->property("headerStatus").toString(), QStringLiteral("success"));
+        QCOMPARE(frame->property("footerStatus").toString(), QStringLiteral("idle"));
+        // The Windows header holds its result for a second, the other one for half a second.
+        QTRY_COMPARE_WITH_TIMEOUT(frame->property("headerStatus").toString(), QStringLiteral("idle"), 2000);
+    }
+
+    void subTabBar()
+    {
+        auto empty = show(R"QML(
+import QtQuick
+import Vexa
+GenCustomNav { width: 400; height: 300; titles: [] }
+)QML");
+        QVERIFY(!empty->rootObject()->isVisible());
+
+        auto nav = show(R"QML(
+import QtQuick
+import Vexa
+GenCustomNav {
+    id: nav
+    width: 400; height: 300
+    titles: ["推荐", "最新", "热门"]
+    initIndex: 1
+    type: "line"
+    property var switcher
+    selectFunc: function(fn) { switcher = fn }
+    pages: [
+        Component { Rectangle { objectName: "page0"; color: "red" } },
+        Component { Rectangle { objectName: "page1"; color: "green" } },
+        Component { Rectangle { objectName: "page2"; color: "blue" } }
+    ]
+}
+)QML");
+        QObject *root = nav->rootObject();
+        QCOMPARE(root->property("currentIndex").toInt(), 1);
+        QVERIFY(root->property("switcher").isValid());
+
+        // A tap on the first label switches the pages.
+        QQuickItem *tabs = findItem(nav->rootObject(), "navTabs");
+        QTest::mouseClick(nav.get(), Qt::LeftButton, {}, tabs->mapToScene(QPointF(20, tabs->height() / 2)).toPoint());
+        QTRY_COMPARE(root->property("currentIndex").toInt(), 0);
+        QVERIFY(root->property("tapSwitching").toBool());
+        QTRY_VERIFY(!root->property("tapSwitching").toBool());
+
+        // The owner's switcher works as a swipe does.
+        QJSValue switcher = root->property("switcher").value<QJSValue>();
+        switcher.call({2});
+        QTRY_COMPARE(root->property("currentIndex").toInt(), 2);
+        QVERIFY(findItem(nav->rootObject(), "page0")); // pages stay alive while hidden
+    }
+};
+
+QTEST_MAIN(TestListViews)
+#include "tst_list_views.moc"

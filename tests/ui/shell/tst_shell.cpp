@@ -1,0 +1,287 @@
+#include "app/app_global.h"
+#include "common/engine_setup.h"
+#include "store/base_store.h"
+#include "client_fixture.h"
+#include "common/go_split_routers.h"
+#include "json_text.h"
+#include "quick_find.h"
+#include "screenshots.h"
+#include "common/style_theme.h"
+#include "common/ui_utils.h"
+#include "app/utils.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VexaPlugin)
+
+namespace {
+void setUser(const QByteArray &json)
+{
+    BaseStore::instance().setUser(*UserModel::fromJson(QJsonDocument::fromJson(json).object()));
+}
+
+QList<QQuickItem *> overlaysNamed(QQuickWindow *window, const QString &name)
+{
+    QList<QQuickItem *> out;
+    QQuickItem *layer = findItem(window, "overlayLayer");
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->objectName() == name && item->isVisible())
+            out.append(item);
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    if (layer)
+        walk(layer);
+    return out;
+}
+
+QString textOf(QQuickItem *root, const QString &name)
+{
+    QQuickItem *item = findItem(root, name);
+    return item ? item->property("text").toString() : QString();
+}
+} // namespace
+
+// The real program window against the reference server, rendered headless.
+class TestShell : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ClientFixture> m_client;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    qint64 m_shellAfterMs = 0;
+    QList<QUrl> m_opened;
+
+    QQuickItem *stack() { return findItem(m_window, "splitStack"); }
+    int depth() { return stack()->property("depth").toInt(); }
+    QQuickItem *top() { return stack()->property("currentItem").value<QQuickItem *>(); }
+
+private slots:
+    void initTestCase()
+    {
+        m_client = std::make_unique<ClientFixture>();
+        m_client->startServer();
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        EngineSetup::prepare(m_engine.get());
+        QElapsedTimer timer;
+        timer.start();
+        m_engine->load(QUrl("qrc:/Vexa/Main.qml"));
+        QCOMPARE(m_engine->rootObjects().size(), 1);
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        // Outside addresses are recorded, not handed to the system.
+        UiUtils::instance()->setUrlOpener([this](const QUrl &url) {
+            m_opened.append(url);
+            return true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(m_window, "desktopShell"), 10000);
+        const qint64 shellAt = timer.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(m_window, "tabView"), 5000);
+        m_shellAfterMs = timer.elapsed() - shellAt;
+    }
+    void cleanupTestCase()
+    {
+        UiUtils::instance()->setUrlOpener({});
+        m_engine.reset();
+        m_client.reset();
+    }
+    void cleanup()
+    {
+        UiUtils::instance()->closeAllOverlays();
+        QTRY_COMPARE(overlaysNamed(m_window, "showDialog").size(), 0);
+        while (depth() > 1)
+            GoSplitRouters::instance()->splitPopView(), QTest::qWait(10);
+        // Let a page that is leaving finish its transition: it still covers the stack until then.
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+    }
+
+    void homeTabShowsWithoutATap()
+    {
+        // About half a second after the shell stands, not at once.
+        QVERIFY2(m_shellAfterMs >= 400 && m_shellAfterMs < 1500, qPrintable(QString::number(m_shellAfterMs)));
+        QCOMPARE(depth(), 1);
+        QCOMPARE(top()->property("tabIndex").toInt(), 0);
+        QCOMPARE(m_window->title(), Utils::txt("apbt"));
+        QVERIFY(findItem(m_window, "rightModule"));
+        // The side column lists the server's contact groups.
+        QTRY_VERIFY(findItem(top(), "contactCard"));
+        QVERIFY(!findItem(top(), "contactNoData")->isVisible());
+    }
+
+    void mineTabHasNoSidePadding()
+    {
+        const qreal margin = StyleTheme::instance()->margin();
+        QCOMPARE(findItem(m_window, "tabPageArea")->x(), margin);
+        QQuickItem *mine = findItem(m_window, "railEntry4");
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, mine->mapToScene(QPointF(mine->width() / 2, 10)).toPoint());
+        QTRY_COMPARE(top()->property("tabIndex").toInt(), 4);
+        QCOMPARE(findItem(top(), "tabPageArea")->x(), 0.0);
+        QQuickItem *home = findItem(m_window, "railEntry0");
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, home->mapToScene(QPointF(home->width() / 2, 10)).toPoint());
+        QTRY_COMPARE(top()->property("tabIndex").toInt(), 0);
+    }
+
+    void routesOpenPagesAndBackStopsAtTheFirst()
+    {
+        GoSplitRouters::instance()->prepJumpRoute("/nosuchpage/1");
+        QTRY_COMPARE(depth(), 2);
+        QCOMPARE(top()->objectName(), QStringLiteral("emptyPage"));
+        QCOMPARE(textOf(top(), "navTitle"), Utils::txt("404ym"));
+        GoSplitRouters::instance()->prepJumpRoute("/web/https%3A%2F%2Fexample.com");
+        QTRY_COMPARE(depth(), 3);
+        QCOMPARE(top()->property("address").toString(), QStringLiteral("https://example.com"));
+        // Without the web engine the address goes to the system browser.
+        QCOMPARE(m_opened.value(0), QUrl("https://example.com"));
+        GoSplitRouters::instance()->prepJumpRoute(""); // nothing
+        QTest::qWait(50);
+        QCOMPARE(depth(), 3);
+
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem *back = findItem(top(), "backArrow");
+        QVERIFY(back && back->isVisible());
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, back->mapToScene(QPointF(5, 5)).toPoint());
+        QTRY_COMPARE(depth(), 1);
+        GoSplitRouters::instance()->splitPopView();
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTest::qWait(100);
+        QCOMPARE(depth(), 1); // the tab view stays
+    }
+
+    void composeBlockOutcomes()
+    {
+        QQuickItem *compose = findItem(top(), "composeTap");
+        const QPoint tap = compose->mapToScene(QPointF(compose->width() / 2, 20)).toPoint();
+
+        setUser(jsonText("{'username':''}"));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, tap);
+        QTRY_COMPARE(overlaysNamed(m_window, "showDialog").size(), 1);
+        QQuickItem *dialog = overlaysNamed(m_window, "showDialog").first();
+        QVERIFY(findItem(dialog, "dialogCancel")->isVisible());
+        QQuickItem *confirm = findItem(dialog, "dialogConfirm");
+        QTRY_VERIFY(confirm->scale() > 0.99 || confirm->opacity() > 0.99);
+        QTest::qWait(350); // the dialog's entrance
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, confirm->mapToScene(QPointF(5, 5)).toPoint());
+        QTRY_COMPARE(depth(), 2); // the login page (not built yet: the empty page)
+        QTest::qWait(250);
+        saveScreenshot(m_window, "empty-page");
+        QCOMPARE(top()->property("routeName").toString(), QStringLiteral("mineloginpage"));
+        GoSplitRouters::instance()->splitPopView();
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+
+        setUser(jsonText("{'username':'demo','create_content':{'allow':0,'msg':'暂不能投稿'}}"));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, tap);
+        QTRY_COMPARE(overlaysNamed(m_window, "noticeToast").size(), 1);
+        QCOMPARE(textOf(overlaysNamed(m_window, "noticeToast").first(), "noticeText"), QStringLiteral("暂不能投稿"));
+        QCOMPARE(depth(), 1);
+
+        setUser(jsonText("{'username':'demo','create_content':{'allow':1}}"));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, tap);
+        QTRY_COMPARE(depth(), 2);
+        QCOMPARE(top()->property("routeName").toString(), QStringLiteral("homeeditorpage"));
+        GoSplitRouters::instance()->splitPopView();
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+
+        // On the community tab the same user goes to the new-post page.
+        QQuickItem *community = findItem(m_window, "railEntry1");
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, community->mapToScene(QPointF(community->width() / 2, 10)).toPoint());
+        QTRY_COMPARE(top()->property("tabIndex").toInt(), 1);
+        QQuickItem *communityCompose = findItem(top(), "composeTap");
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          communityCompose->mapToScene(QPointF(communityCompose->width() / 2, 20)).toPoint());
+        QTRY_COMPARE(depth(), 2);
+        QCOMPARE(top()->property("routeName").toString(), QStringLiteral("communitypostpage"));
+    }
+
+    void dialogWithoutCancelHasOneCentredButton()
+    {
+        bool confirmed = false;
+        UiUtils::instance()->showDialog(QStringLiteral("正文"), QString(), std::function<void()>([&] { confirmed = true; }));
+        QTRY_COMPARE(overlaysNamed(m_window, "showDialog").size(), 1);
+        QQuickItem *dialog = overlaysNamed(m_window, "showDialog").first();
+        QTest::qWait(350);
+        QVERIFY(!findItem(dialog, "dialogCancel")->isVisible());
+        saveScreenshot(m_window, "dialog");
+        QQuickItem *box = findItem(dialog, "dialogBox");
+        QQuickItem *confirm = findItem(dialog, "dialogConfirm");
+        const qreal boxCentre = box->mapToScene(QPointF(box->width() / 2, 0)).x();
+        const qreal buttonCentre = confirm->mapToScene(QPointF(confirm->width() / 2, 0)).x();
+        QVERIFY2(qAbs(boxCentre - buttonCentre) < 1.5, qPrintable(QString("%1 vs %2").arg(boxCentre).arg(buttonCentre)));
+        // The backdrop does not close it.
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::qWait(50);
+        QCOMPARE(overlaysNamed(m_window, "showDialog").size(), 1);
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, confirm->mapToScene(QPointF(5, 5)).toPoint());
+        QTRY_VERIFY(confirmed);
+        QTRY_COMPARE(overlaysNamed(m_window, "showDialog").size(), 0);
+    }
+
+    void emptyNoticeShowsItsDefault()
+    {
+        UiUtils::instance()->showText(QString());
+        QTRY_COMPARE(overlaysNamed(m_window, "noticeToast").size(), 1);
+        QCOMPARE(textOf(overlaysNamed(m_window, "noticeToast").first(), "noticeText"), Utils::txt("wzxx"));
+        saveScreenshot(m_window, "notice");
+        // It goes away by itself after its second.
+        QTRY_COMPARE_WITH_TIMEOUT(overlaysNamed(m_window, "noticeToast").size(), 0, 3000);
+    }
+
+    void outsideAddressesOnlyForWebAndMail_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << "  https://example.com/a?b=1 " << true;
+        QTest::newRow("http") << "http://example.com" << true;
+        QTest::newRow("mail") << "mailto:help@example.com" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("custom scheme") << "someapp://run?cmd=x" << false;
+        QTest::newRow("relative") << "page.html" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void outsideAddressesOnlyForWebAndMail()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        QList<QUrl> opened;
+        UiUtils::instance()->setUrlOpener([&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        QCOMPARE(UiUtils::instance()->openURL(address), opens);
+        QCOMPARE(opened.size(), opens ? 1 : 0);
+        if (!opens) {
+            QTRY_COMPARE(overlaysNamed(m_window, "noticeToast").size(), 1);
+            QCOMPARE(textOf(overlaysNamed(m_window, "noticeToast").first(), "noticeText"), Utils::txt("wzcw"));
+        }
+        UiUtils::instance()->closeAllOverlays();
+        UiUtils::instance()->setUrlOpener([this](const QUrl &url) {
+            m_opened.append(url);
+            return true;
+        });
+    }
+
+    void screenshotLooksFinished()
+    {
+        const QImage shot = m_window->grabWindow();
+        QCOMPARE(shot.size(), QSize(1138, 761));
+        // The rail's light grey column, the white middle.
+        QCOMPARE(shot.pixelColor(10, 10), QColor(0xF6, 0xF6, 0xF6));
+        QCOMPARE(shot.pixelColor(600, 700), QColor(Qt::white));
+        saveScreenshot(m_window, "shell");
+        UiUtils::instance()->startGif(Utils::txt("jzz"));
+        QTest::qWait(100);
+        saveScreenshot(m_window, "loading-overlay");
+        UiUtils::instance()->closeAllOverlays();
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
