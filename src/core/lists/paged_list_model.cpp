@@ -3,114 +3,207 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-PagedListModel::PagedListModel(QObject *parent)
+PagedListModel::PagedListModel(const ListFields &fields, QObject *parent)
     : QAbstractListModel(parent)
+    , m_fields(fields)
 {
+    for (qsizetype f = 0; f < m_fields.size(); ++f)
+        m_roleNames.insert(roleOf(f), m_fields.at(f).role);
+}
+
+template<class T>
+void PagedListModel::setState(T &member, const T &value, void (PagedListModel::*changed)())
+{
+    if (member == value)
+        return;
+    member = value;
+    emit(this->*changed)();
 }
 
 int PagedListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_items.size());
+    return parent.isValid() ? 0 : m_rows;
 }
 
 QVariant PagedListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    if (role == ItemRole)
-        return m_items.at(index.row());
-    return {};
+    const qsizetype field = role - roleOf(0);
+    if (field < 0 || field >= m_fields.size())
+        return {};
+    return m_cells.at(index.row() * m_fields.size() + field);
 }
 
 QHash<int, QByteArray> PagedListModel::roleNames() const
 {
-    return {{ItemRole, "item"}};
+    return m_roleNames;
 }
 
 QVariantMap PagedListModel::itemAt(int row) const
 {
-    return row >= 0 && row < m_items.size() ? m_items.at(row) : QVariantMap();
+    QVariantMap item;
+    if (row < 0 || row >= m_rows)
+        return item;
+    for (qsizetype f = 0; f < m_fields.size(); ++f)
+        item.insert(QString::fromLatin1(m_fields.at(f).role), m_cells.at(row * m_fields.size() + f));
+    return item;
+}
+
+int PagedListModel::indexOf(const QString &role, const QVariant &value) const
+{
+    const qsizetype field = m_fields.indexOf(role.toLatin1());
+    if (field < 0)
+        return -1;
+    for (int row = 0; row < m_rows; ++row) {
+        if (m_cells.at(row * m_fields.size() + field) == value)
+            return row;
+    }
+    return -1;
 }
 
 void PagedListModel::updateItem(int row, const QVariantMap &changes)
 {
-    if (row < 0 || row >= m_items.size())
+    if (row < 0 || row >= m_rows)
         return;
-    for (auto it = changes.begin(); it != changes.end(); ++it)
-        m_items[row].insert(it.key(), it.value());
-    emit dataChanged(index(row), index(row), {ItemRole});
+    QList<int> changed;
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        const qsizetype field = m_fields.indexOf(it.key().toLatin1());
+        if (field < 0)
+            continue;
+        QVariant &cell = m_cells[row * m_fields.size() + field];
+        if (cell == it.value())
+            continue;
+        cell = it.value();
+        changed.append(roleOf(field));
+    }
+    if (!changed.isEmpty())
+        emit dataChanged(index(row), index(row), changed);
 }
 
 void PagedListModel::start()
 {
-    m_page = 1;
-    m_loading = true;
-    m_error = false;
-    emit stateChanged();
-    request();
+    setState(m_loading, true, &PagedListModel::loadingChanged);
+    setState(m_error, false, &PagedListModel::errorChanged);
+    setState(m_cursor, QString(), &PagedListModel::cursorChanged);
+    requestFirstPage();
 }
 
 void PagedListModel::refresh()
 {
-    m_page = 1;
     if (!m_refreshKeepsCursor)
-        m_cursor.clear();
-    request();
+        setState(m_cursor, QString(), &PagedListModel::cursorChanged);
+    requestFirstPage();
 }
 
-void PagedListModel::loadMore()
+bool PagedListModel::loadMore()
 {
-    ++m_page;
-    emit stateChanged();
-    request();
+    if (m_inFlight || m_loading || m_error || m_atEnd)
+        return false;
+    setState(m_page, m_page + 1, &PagedListModel::pageChanged);
+    send(m_page);
+    return true;
 }
 
 void PagedListModel::retry()
 {
-    m_error = false;
-    m_loading = true;
-    emit stateChanged();
-    request();
+    if (!m_error)
+        return;
+    setState(m_error, false, &PagedListModel::errorChanged);
+    setState(m_loading, true, &PagedListModel::loadingChanged);
+    if (m_failedPage <= 1) {
+        requestFirstPage();
+    } else {
+        setState(m_page, m_failedPage, &PagedListModel::pageChanged);
+        send(m_failedPage);
+    }
 }
 
-void PagedListModel::request()
+void PagedListModel::setInputs(const QVariantMap &inputs)
+{
+    if (inputs == m_inputs)
+        return;
+    m_inputs = inputs;
+    emit inputsChanged();
+    start();
+}
+
+void PagedListModel::requestFirstPage()
+{
+    ++m_generation;
+    setState(m_page, 1, &PagedListModel::pageChanged);
+    send(1);
+}
+
+void PagedListModel::send(int page)
 {
     if (!m_fetch)
         return;
-    const int requested = m_page;
-    m_fetch(requested, m_cursor, this, [this, requested](const ApiReply &reply) { apply(requested, reply); });
+    m_inFlight = true;
+    const PagedListRequest request{page, m_cursor, m_inputs, m_generation};
+    m_fetch(request, this, [this, request](const ApiReply &reply) { apply(request, reply); });
 }
 
-void PagedListModel::apply(int requestedPage, const ApiReply &reply)
+void PagedListModel::apply(const PagedListRequest &request, const ApiReply &reply)
 {
+    // A pull-down or new inputs were asked for after this request: its answer belongs to a list
+    // that is no longer shown.
+    if (request.generation != m_generation)
+        return;
+    m_inFlight = false;
+
     if (!reply || !reply->data.isObject()) {
-        m_error = true;
-        emit stateChanged();
+        // Put the page back, so that a retry or the next load-more asks for this page again
+        // instead of skipping it.
+        m_failedPage = request.page;
+        if (request.page > 1)
+            setState(m_page, request.page - 1, &PagedListModel::pageChanged);
+        setState(m_error, true, &PagedListModel::errorChanged);
         emit finished(false);
         return;
     }
     const QJsonObject data = reply->data.toObject();
-    QList<QVariantMap> list;
-    for (const QJsonValue &item : data.value(QStringLiteral("list")).toArray())
-        list.append(item.toObject().toVariantMap());
+    const QJsonArray list = data.value(QStringLiteral("list")).toArray();
     const QJsonValue lastIx = data.value(QStringLiteral("last_ix"));
-    m_cursor = lastIx.isDouble() ? QString::number(lastIx.toInteger()) : lastIx.toString();
+    setState(m_cursor, lastIx.isDouble() ? QString::number(lastIx.toInteger()) : lastIx.toString(),
+             &PagedListModel::cursorChanged);
 
-    if (requestedPage == 1) {
+    const int rowsBefore = m_rows;
+    if (request.page == 1) {
         beginResetModel();
-        m_items = list;
+        m_cells = QList<QVariant>(); // drops the capacity of a long list too
+        m_rows = 0;
+        appendRows(list);
         endResetModel();
-        m_noMore = false;
-        m_extras = data.toVariantMap();
+        setState(m_atEnd, false, &PagedListModel::atEndChanged);
+        QVariantMap extras = data.toVariantMap();
+        extras.remove(QStringLiteral("list"));
+        if (extras != m_extras) {
+            m_extras = extras;
+            emit extrasChanged();
+        }
     } else if (!list.isEmpty()) {
-        beginInsertRows({}, int(m_items.size()), int(m_items.size() + list.size() - 1));
-        m_items.append(list);
+        beginInsertRows({}, m_rows, m_rows + int(list.size()) - 1);
+        appendRows(list);
         endInsertRows();
     } else {
-        m_noMore = true;
+        setState(m_atEnd, true, &PagedListModel::atEndChanged);
     }
-    m_loading = false;
-    m_error = false;
-    emit stateChanged();
-    emit finished(m_noMore);
+    if (m_rows != rowsBefore)
+        emit countChanged();
+    m_failedPage = 1;
+    setState(m_loading, false, &PagedListModel::loadingChanged);
+    setState(m_error, false, &PagedListModel::errorChanged);
+    emit finished(m_atEnd);
+}
+
+void PagedListModel::appendRows(const QJsonArray &list)
+{
+    m_cells.reserve(m_cells.size() + list.size() * m_fields.size());
+    for (const QJsonValue &value : list) {
+        const QJsonObject record = value.toObject();
+        for (qsizetype f = 0; f < m_fields.size(); ++f)
+            m_cells.append(m_fields.at(f).read(record));
+        ++m_rows;
+    }
 }

@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -25,9 +26,12 @@ struct Pages
     QList<QPair<int, ApiCallback>> waiting;
     PagedListModel::Fetch fetch()
     {
-        return [this](int page, const QString &, QObject *, ApiCallback done) { waiting.append({page, done}); };
+        return [this](const PagedListRequest &request, QObject *, ApiCallback done) {
+            waiting.append({request.page, done});
+        };
     }
-    void answer(int count, int from = 0)
+    // Answers the oldest request waiting, or the one at position which.
+    void answer(int count, int from = 0, int which = 0)
     {
         QJsonArray list;
         for (int i = 0; i < count; ++i)
@@ -35,10 +39,15 @@ struct Pages
         ResponseModel r;
         r.status = 1;
         r.data = QJsonObject{{"list", list}};
-        waiting.takeFirst().second(r);
+        waiting.takeAt(which).second(r);
     }
     void fail() { waiting.takeFirst().second(std::nullopt); }
 };
+
+ListFields titleFields()
+{
+    return ListFields().key("title");
+}
 
 const QByteArray listQml = R"QML(
 import QtQuick
@@ -48,12 +57,31 @@ PagedListView {
     pagedModel: listModel
     frame.windowsVariant: windowsLook
     delegate: Rectangle {
-        required property var item
+        required property string title
         width: ListView.view.width; height: 60
-        Text { text: parent.item.title }
+        Text { text: parent.title }
     }
 }
 )QML";
+// A list whose first page of 15 titles shows in the refresh frame.
+struct ShownList
+{
+    Pages pages;
+    PagedListModel model{titleFields()};
+    std::unique_ptr<QQuickView> view;
+    QQuickItem *frame = nullptr;
+    QQuickItem *list = nullptr;
+
+    explicit ShownList(bool windowsLook)
+    {
+        model.setFetch(pages.fetch());
+        view = showQml(listQml, {{"listModel", QVariant::fromValue(&model)}, {"windowsLook", windowsLook}});
+        model.start();
+        pages.answer(15);
+        frame = findItem(view->rootObject(), "listFrame");
+        list = frame ? frame->property("listView").value<QQuickItem *>() : nullptr;
+    }
+};
 } // namespace
 
 // The list views and the sub-tab bar, rendered headless.
@@ -74,11 +102,12 @@ class TestListViews : public QObject
 
 private slots:
     void initTestCase() { m_client = std::make_unique<ClientFixture>(); }
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop"))); }
 
     void listStates()
     {
         Pages pages;
-        PagedListModel model;
+        PagedListModel model(titleFields());
         model.setFetch(pages.fetch());
         auto view = show(listQml, {{"listModel", QVariant::fromValue(&model)}, {"windowsLook", false}});
         QVERIFY(view->rootObject());
@@ -114,14 +143,8 @@ private slots:
     {
         QFETCH(bool, windowsLook);
         QFETCH(QString, noMoreText);
-        Pages pages;
-        PagedListModel model;
-        model.setFetch(pages.fetch());
-        auto view = show(listQml, {{"listModel", QVariant::fromValue(&model)}, {"windowsLook", windowsLook}});
-        model.start();
-        pages.answer(15);
-        QQuickItem *frame = findItem(view->rootObject(), "listFrame");
-        auto *list = frame->property("listView").value<QQuickItem *>();
+        ShownList shown(windowsLook);
+        auto &[pages, model, view, frame, list] = shown;
         QVERIFY(list);
 
         // Scrolling to the end asks for page 2 by itself.
@@ -148,6 +171,35 @@ private slots:
         QCOMPARE(frame->property("footerStatus").toString(), QStringLiteral("idle"));
         // The Windows header holds its result for a second, the other one for half a second.
         QTRY_COMPARE_WITH_TIMEOUT(frame->property("headerStatus").toString(), QStringLiteral("idle"), 2000);
+    }
+
+    // A pull-down while the next page is loading: the old page's late answer is not appended
+    // after the new items, and both indicators come back to rest.
+    void pullDownDuringLoadMore()
+    {
+        ShownList shown(true);
+        auto &[pages, model, view, frame, list] = shown;
+        QVERIFY(list);
+        QTRY_VERIFY(list->property("contentHeight").toReal() > 400);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_COMPARE(pages.waiting.size(), 1);
+        QCOMPARE(frame->property("footerStatus").toString(), QStringLiteral("loading"));
+
+        QMetaObject::invokeMethod(frame, "startRefresh");
+        QCOMPARE(pages.waiting.size(), 2);
+        QCOMPARE(pages.waiting.last().first, 1);
+        pages.answer(15, 100, 1); // the new page 1
+        pages.answer(15, 15);     // the old page 2, too late
+        QCOMPARE(model.rowCount(), 15);
+        QCOMPARE(model.itemAt(14).value("title").toString(), QStringLiteral("第114条"));
+        QCOMPARE(frame->property("headerStatus").toString(), QStringLiteral("success"));
+        QCOMPARE(frame->property("footerStatus").toString(), QStringLiteral("idle"));
+
+        // Loading goes on from the new list.
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_COMPARE(pages.waiting.size(), 1);
+        QCOMPARE(pages.waiting.first().first, 2);
     }
 
     void subTabBar()

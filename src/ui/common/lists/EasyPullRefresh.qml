@@ -8,7 +8,7 @@ import Vexa
 //
 // With pagedModel set, the frame drives it (refresh(), loadMore()) and hears its answers;
 // otherwise the owner handles refreshRequested / loadRequested and calls refreshDone() /
-// loadDone(noMore).
+// loadDone(atEnd).
 Item {
     id: frame
     property bool windowsVariant: Qt.platform.os === "windows"
@@ -48,19 +48,23 @@ Item {
         if (!canLoad || footerStatus === "loading" || footerStatus === "noMore" || headerStatus === "running")
             return
         footerStatus = "loading"
-        if (pagedModel) pagedModel.loadMore()
-        else loadRequested()
+        if (!pagedModel)
+            loadRequested()
+        else if (!pagedModel.loadMore())
+            // Nothing was asked for (an answer is awaited, or the list ended): no answer will
+            // come to end this run.
+            footerStatus = pagedModel.atEnd ? "noMore" : "idle"
     }
-    function loadDone(noMore) {
-        footerStatus = noMore ? "noMore" : "idle"
+    function loadDone(atEnd) {
+        footerStatus = atEnd ? "noMore" : "idle"
     }
 
     Connections {
         target: frame.pagedModel
         ignoreUnknownSignals: true
-        function onFinished(noMore) {
+        function onFinished(atEnd) {
             if (frame.headerStatus === "running") frame.refreshDone()
-            else if (frame.footerStatus === "loading") frame.loadDone(noMore)
+            else if (frame.footerStatus === "loading") frame.loadDone(atEnd)
         }
     }
 
