@@ -40,8 +40,6 @@ Item {
     }
 
     Component.onCompleted: {
-        if (initIndex > 0 && initIndex < titles.length)
-            swipe.setCurrentIndex(initIndex)
         if (typeof selectFunc === "function")
             selectFunc(switchTo)
     }
@@ -94,20 +92,16 @@ Item {
         }
     }
 
-    SwipeView {
+    // Pages are built when first shown; those wrapped in PageViewMixin stay alive when hidden.
+    KeepAlivePager {
         id: swipe
         objectName: "navPages"
         anchors.top: bar.bottom
         width: nav.width
         height: nav.height - bar.height
-        clip: true
+        pages: nav.titles.length > 0 ? nav.pages : []
+        initialIndex: nav.initIndex
         Component.onCompleted: contentItem.highlightMoveDuration = 200
-        Repeater {
-            model: nav.titles.length > 0 ? nav.pages.length : 0
-            Loader {
-                sourceComponent: nav.pages[index]
-            }
-        }
     }
 
     Component {

@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -173,6 +174,105 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(frame->property("headerStatus").toString(), QStringLiteral("idle"), 2000);
     }
 
+    // Pages of a sub-tab bar are built when first shown; a kept page survives being switched
+    // away and back (the same object, scroll position and delegates, no new request), a page
+    // that is not kept is released and built anew.
+    void keptPageSurvivesSwitchingTabs()
+    {
+        Pages pages;
+        PagedListModel model(titleFields());
+        model.setFetch(pages.fetch());
+        auto view = show(R"QML(
+import QtQuick
+import Vexa
+GenCustomNav {
+    id: nav
+    width: 600; height: 500
+    titles: ["推荐", "最新", "热门"]
+    type: "line"
+    property int plainBuilds: 0
+    property var switcher
+    selectFunc: function(fn) { switcher = fn }
+    pages: [
+        Component {
+            PageViewMixin {
+                objectName: "keptPage"
+                PagedListView {
+                    objectName: "keptList"
+                    pagedModel: listModel
+                    frame.windowsVariant: false
+                    Component.onCompleted: listModel.start()
+                    delegate: Rectangle {
+                        required property string title
+                        required property int index
+                        objectName: "row" + index
+                        width: ListView.view.width; height: 60
+                        Text { objectName: "rowText"; text: parent.title }
+                    }
+                }
+            }
+        },
+        Component {
+            Rectangle { objectName: "plainPage"; color: "lavender"; Component.onCompleted: nav.plainBuilds++ }
+        },
+        Component { PageCacheMixin { Rectangle { objectName: "otherKeptPage"; color: "honeydew" } } }
+    ]
+}
+)QML", {{"listModel", QVariant::fromValue(&model)}});
+        QObject *nav = view->rootObject();
+        QVERIFY(nav);
+        QPointer<QQuickItem> page = findItem(view.get(), "keptPage");
+        QVERIFY(page);
+        QVERIFY(!findItem(view.get(), "plainPage")); // built only when first shown
+        QVERIFY(!findItem(view.get(), "otherKeptPage"));
+        QCOMPARE(pages.waiting.size(), 1);
+        pages.answer(40);
+
+        auto *list = findItem(view.get(), "listFrame")->property("listView").value<QQuickItem *>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->property("contentHeight").toReal() > 1000);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 25), Q_ARG(int, 0 /* ListView.Beginning */));
+        const qreal scrolled = list->property("contentY").toReal();
+        QVERIFY(scrolled > 1000);
+        QQuickItem *rowItem = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, rowItem), Q_ARG(int, 25));
+        QPointer<QQuickItem> row = rowItem;
+        QVERIFY(row);
+
+        QQuickItem *pager = findItem(view.get(), "navPages");
+        auto *pagerList = pager->property("contentItem").value<QQuickItem *>();
+        const auto switchTo = [&](int index) {
+            nav->property("switcher").value<QJSValue>().call({index});
+            QTRY_COMPARE(nav->property("currentIndex").toInt(), index);
+            QTRY_COMPARE(pagerList->property("contentX").toReal(), index * pager->width());
+        };
+        switchTo(2);
+        QCOMPARE(nav->property("plainBuilds").toInt(), 0); // only passed over on the way
+        QVERIFY(findItem(view.get(), "otherKeptPage"));
+        switchTo(1);
+        QPointer<QQuickItem> plain = findItem(view.get(), "plainPage");
+        QVERIFY(plain);
+        QCOMPARE(nav->property("plainBuilds").toInt(), 1);
+        QVERIFY(page);
+
+        switchTo(0);
+        QTRY_VERIFY(!plain); // not kept: released once out of view
+        QCOMPARE(findItem(view.get(), "keptPage"), page.data());
+        QCOMPARE(list->property("contentY").toReal(), scrolled);
+        QQuickItem *rowNow = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, rowNow), Q_ARG(int, 25));
+        QCOMPARE(rowNow, row.data());
+        QCOMPARE(findItem(rowNow, "rowText")->property("text").toString(), QStringLiteral("第25条"));
+        QVERIFY(pages.waiting.isEmpty()); // the page did not load again
+        QVERIFY(findItem(view.get(), "otherKeptPage"));
+        saveScreenshot(view.get(), "kept-page");
+
+        // The released page is built anew when its tab shows again.
+        switchTo(1);
+        QVERIFY(findItem(view.get(), "plainPage"));
+        QCOMPARE(nav->property("plainBuilds").toInt(), 2);
+    }
+
     // A pull-down while the next page is loading: the old page's late answer is not appended
     // after the new items, and both indicators come back to rest.
     void pullDownDuringLoadMore()
@@ -223,15 +323,21 @@ GenCustomNav {
     property var switcher
     selectFunc: function(fn) { switcher = fn }
     pages: [
-        Component { Rectangle { objectName: "page0"; color: "red" } },
-        Component { Rectangle { objectName: "page1"; color: "green" } },
-        Component { Rectangle { objectName: "page2"; color: "blue" } }
+        Component { PageViewMixin { Rectangle { objectName: "page0"; color: "red" } } },
+        Component { PageViewMixin { Rectangle { objectName: "page1"; color: "green" } } },
+        Component { PageViewMixin { Rectangle { objectName: "page2"; color: "blue" } } }
     ]
 }
 )QML");
         QObject *root = nav->rootObject();
         QCOMPARE(root->property("currentIndex").toInt(), 1);
         QVERIFY(root->property("switcher").isValid());
+        // The first page shown is the initial one, in place; the others wait to be shown.
+        QQuickItem *first = findItem(nav->rootObject(), "page1");
+        QVERIFY(first);
+        QCOMPARE(first->mapToItem(findItem(nav->rootObject(), "navPages"), QPointF()).x(), 0.0);
+        QVERIFY(!findItem(nav->rootObject(), "page0"));
+        QVERIFY(!findItem(nav->rootObject(), "page2"));
 
         // A tap on the first label switches the pages.
         QQuickItem *tabs = findItem(nav->rootObject(), "navTabs");

@@ -1,12 +1,18 @@
 import QtQuick
 
-// Keeps a page inside a tab or page view alive while it is switched out, so its items, page
-// number and scroll position survive. Pages in this program are never unloaded by their
-// containers, so the wrapper only has to hold the page and size it.
+// Holds a page of a tab or page view alive. A KeepAlivePager builds a page when it first comes
+// into view and releases it once it has left, unless the page is wrapped in this holder: then it
+// stays for the pager's whole life, and its items, page number and scroll position are there when
+// the user comes back. The wrapped page fills the holder.
 Item {
-    default property alias page: holder.data
-    Item {
-        id: holder
-        anchors.fill: parent
+    id: holder
+    // Read by the pager when it has built the page.
+    readonly property bool keepAlive: true
+    default property Item page
+    onPageChanged: {
+        if (!page)
+            return
+        page.parent = holder
+        page.anchors.fill = holder
     }
 }

@@ -1,2 +1,2 @@
-// The same keep-alive holder as PageCacheMixin, for pages inside page views.
+// The same keep-alive holder as PageCacheMixin, for pages of a page view.
 PageCacheMixin {}
