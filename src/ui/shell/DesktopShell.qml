@@ -68,18 +68,6 @@ Item {
         pushExit: Transition {}
         popEnter: Transition {}
     }
-    Shortcut {
-        // Escape goes back, like the back arrow, wherever the focus is.
-        sequence: "Escape"
-        context: Qt.ApplicationShortcut
-        onActivated: shell.back()
-    }
-    MouseArea {
-        // The mouse's back button goes back, like the back arrow.
-        anchors.fill: stack
-        acceptedButtons: Qt.BackButton
-        onClicked: shell.back()
-    }
 
     Component {
         id: tabView

@@ -5,6 +5,7 @@ import Vexa
 OverlayView {
     id: toast
     objectName: "noticeToast"
+    modal: false
 
     Rectangle {
         id: box
