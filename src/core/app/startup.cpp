@@ -3,6 +3,7 @@
 #include "app/app_global.h"
 #include "app/app_info.h"
 #include "store/private_files.h"
+#include "app/token_expiry.h"
 #include "app/utils.h"
 #include "app/worker_pool.h"
 
@@ -28,6 +29,7 @@ QStringList Startup::linesOverride(const QStringList &cliLines)
 QString Startup::run(const Options &options)
 {
     AppGlobal::reset();
+    TokenExpiry::reset();
     if (!options.lines.isEmpty())
         AppGlobal::apiLines = options.lines;
 

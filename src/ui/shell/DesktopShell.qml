@@ -28,9 +28,7 @@ Item {
         interval: 500
         onTriggered: {
             shell.showTab(shell.selectedTab)
-            const route = GoSplitRouters.takePendingRoute()
-            if (route !== "")
-                GoSplitRouters.prepJumpRoute(route)
+            GoSplitRouters.openPendingRoutes()
         }
     }
 

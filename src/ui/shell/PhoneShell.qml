@@ -20,6 +20,7 @@ Item {
         id: stack
         anchors.fill: parent
         initialItem: tabsPage
+        Component.onCompleted: GoSplitRouters.openPendingRoutes()
     }
 
     Component {
