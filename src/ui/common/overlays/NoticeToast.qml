@@ -6,6 +6,8 @@ OverlayView {
     id: toast
     objectName: "noticeToast"
     modal: false
+    // Above the dialogs and alerts, even those opened after it: a notice is read while they wait.
+    z: 1
 
     Rectangle {
         id: box
