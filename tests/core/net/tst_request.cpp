@@ -21,6 +21,24 @@ using WireEnvelope::sealedAnswer;
 using WireEnvelope::sentJson;
 using AnswerOrNothing = std::optional<QJsonObject>;
 
+// A client whose stored login the reference server does not know, with a root context
+// recorded and the token dialogs held here instead of shown.
+struct EndedLogin
+{
+    ClientFixture client;
+    QObject rootContext;
+    QList<std::function<void(bool confirmed)>> dialogs;
+
+    EndedLogin()
+    {
+        client.startServer();
+        AppGlobal::appBox->put("vexa_token", QStringLiteral("expired"));
+        AppGlobal::appContext = &rootContext;
+        TokenExpiry::setPresenter([this](std::function<void(bool)> onClosed) { dialogs << onClosed; });
+    }
+    ~EndedLogin() { TokenExpiry::setPresenter({}); }
+};
+
 } // namespace
 
 class TestRequest : public QObject
@@ -178,17 +196,12 @@ private slots:
     // dialog that went away unconfirmed (all overlays closed) lets the next answer ask again.
     void endedLoginAsksOnceAtATime()
     {
-        ClientFixture client;
-        client.startServer();
-        AppGlobal::appBox->put("vexa_token", QStringLiteral("expired"));
-        QObject rootContext;
-        AppGlobal::appContext = &rootContext;
+        EndedLogin login;
+        auto &dialogs = login.dialogs;
         AppRouter router;
         AppGlobal::router = &router;
         QStringList routes;
-        connect(&router, &AppRouter::routeRequested, &rootContext, [&](const QString &route) { routes << route; });
-        QList<std::function<void(bool)>> dialogs;
-        TokenExpiry::setPresenter([&](std::function<void(bool)> onClosed) { dialogs << onClosed; });
+        connect(&router, &AppRouter::routeRequested, &router, [&](const QString &route) { routes << route; });
 
         const auto together = [](int requests) {
             std::vector<std::unique_ptr<Awaiter<ApiReply>>> replies;
@@ -212,26 +225,19 @@ private slots:
         dialogs.takeFirst()(true);
         QTRY_COMPARE(routes, QStringList{"/mineloginpage"});
         QVERIFY(!AppGlobal::appBox->contains("vexa_token"));
-        TokenExpiry::setPresenter({});
     }
 
     // Before the shell stands nobody is asked: the token is forgotten and the login page is
     // due once the start ends, once.
     void endedLoginDuringTheStart()
     {
-        ClientFixture client;
-        client.startServer();
-        AppGlobal::appBox->put("vexa_token", QStringLiteral("expired"));
-        QObject rootContext;
-        AppGlobal::appContext = &rootContext;
-        int dialogs = 0;
-        TokenExpiry::setPresenter([&](std::function<void(bool)>) { ++dialogs; });
+        EndedLogin login;
         TokenExpiry::beginStart();
         Awaiter<ApiReply> reply;
         reqUserInfo(nullptr, reply.callback());
         QVERIFY(reply.wait());
         QCOMPARE(reply.value()->msg, TokenExpiry::message);
-        QCOMPARE(dialogs, 0);
+        QCOMPARE(login.dialogs.size(), 0);
         QVERIFY(!AppGlobal::appBox->contains("vexa_token"));
         QCOMPARE(AppGlobal::token, QString());
         QVERIFY(TokenExpiry::endStart());
@@ -244,24 +250,16 @@ private slots:
         QVERIFY(guest.wait());
         QCOMPARE(guest.value()->status, 1);
         QVERIFY(!TokenExpiry::endStart());
-        TokenExpiry::setPresenter({});
     }
 
     // The token check belongs to the answer, not to the page that asked.
     void endedLoginNoticedAfterTheCallerWentAway()
     {
-        ClientFixture client;
-        client.startServer();
-        AppGlobal::appBox->put("vexa_token", QStringLiteral("expired"));
-        QObject rootContext;
-        AppGlobal::appContext = &rootContext;
-        int dialogs = 0;
-        TokenExpiry::setPresenter([&](std::function<void(bool)>) { ++dialogs; });
+        EndedLogin login;
         auto *page = new QObject;
         reqUserInfo(page, [](const ApiReply &) {});
         delete page;
-        QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 10000);
-        TokenExpiry::setPresenter({});
+        QTRY_COMPARE_WITH_TIMEOUT(login.dialogs.size(), 1, 10000);
     }
 
     void callbackDroppedWithItsContext()

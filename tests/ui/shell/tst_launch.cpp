@@ -163,6 +163,7 @@ private slots:
         saveScreenshot(view.get(), "damaged-box-notice");
         UiUtils::instance()->closeAllOverlays();
     }
+
     void withoutAdvertTheShellComesAtOnce()
     {
         ClientFixture client;
