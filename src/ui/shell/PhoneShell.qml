@@ -18,6 +18,7 @@ Item {
 
     StackView {
         id: stack
+        objectName: "phoneStack"
         anchors.fill: parent
         initialItem: tabsPage
         Component.onCompleted: GoSplitRouters.openPendingRoutes()
