@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     AppRouter router;
     AppGlobal::router = &router;
     QObject::connect(&router, &AppRouter::routeRequested, GoSplitRouters::instance(), &GoSplitRouters::prepJumpRoute);
-    GoSplitRouters::instance()->setPendingRoute(parser.value(open));
+    GoSplitRouters::instance()->addPendingRoute(parser.value(open));
     BaseStore::instance();
 
     QQmlApplicationEngine engine;

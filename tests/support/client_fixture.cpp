@@ -8,8 +8,10 @@
 
 #include <QTest>
 
-ClientFixture::ClientFixture(const QStringList &lines)
+ClientFixture::ClientFixture(const QStringList &lines, const std::function<void(const QString &)> &beforeStart)
 {
+    if (beforeStart)
+        beforeStart(m_clientDir.path());
     NetworkReachability::setSource({});
     TokenExpiry::setPresenter({});
     BaseStore::instance().reset();

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // A client started in a temporary data folder, optionally against a real reference server
@@ -13,7 +14,9 @@ class ClientFixture
 {
 public:
     // Runs the client's start-up steps with the given lines (empty: the built-in ones).
-    explicit ClientFixture(const QStringList &lines = {});
+    // beforeStart, when given, prepares the data folder first (files a start finds there).
+    explicit ClientFixture(const QStringList &lines = {},
+                           const std::function<void(const QString &dataDir)> &beforeStart = {});
     ~ClientFixture();
 
     QString dataDir() const { return m_clientDir.path(); }

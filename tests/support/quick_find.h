@@ -3,6 +3,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <functional>
+
 // The first item below root (depth first) whose objectName is name.
 inline QQuickItem *findItem(QQuickItem *root, const QString &name)
 {
@@ -20,4 +22,20 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
 inline QQuickItem *findItem(QQuickWindow *window, const QString &name)
 {
     return findItem(window->contentItem(), name);
+}
+
+// Every visible item below the window's overlay layer whose objectName is name: the notices,
+// dialogs and alerts showing.
+inline QList<QQuickItem *> overlaysNamed(QQuickWindow *window, const QString &name)
+{
+    QList<QQuickItem *> out;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->objectName() == name && item->isVisible())
+            out.append(item);
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    if (QQuickItem *layer = findItem(window, QStringLiteral("overlayLayer")))
+        walk(layer);
+    return out;
 }

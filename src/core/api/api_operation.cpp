@@ -23,8 +23,10 @@ bool takesWholeMap(const QList<ApiParam> &params)
 void ApiCall::run(const QString &path, const ParamMap &params, QObject *context, ApiCallback done,
                   Converter converter, Effect effect)
 {
-    NetworkHttp::post(path, params, context,
-                      [done = std::move(done), converter = std::move(converter),
+    // The store effect follows the server, not the caller: coins spent there must show here even
+    // when the page that spent them has closed. Only done goes away with its context.
+    NetworkHttp::post(path, params, nullptr,
+                      [done = tiedTo(context, std::move(done)), converter = std::move(converter),
                        effect = std::move(effect)](const std::optional<QJsonObject> &answer) {
                           if (!answer)
                               return done(std::nullopt);

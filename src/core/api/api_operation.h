@@ -16,7 +16,8 @@
 // The behaviour every backend operation shares: post the parameters through the main client,
 // read the answer as a ResponseModel, convert its "data", apply the store effect and hand the
 // wrapper to done, or nothing on any failure. A refusal (status other than 1) is handed on for
-// the caller to show its "msg". done is dropped when context is destroyed first.
+// the caller to show its "msg". done is dropped when context is destroyed first; the store
+// effect runs whenever the answer arrives.
 namespace ApiCall {
 // Turns an answer's "data" into its record (stored in ResponseModel::record); false fails the
 // operation.

@@ -7,6 +7,7 @@ void AppGlobal::reset()
     appBox.reset();
     imageCacheBox.reset();
     dataDir.clear();
+    damagedBoxKeptAs.clear();
     token.clear();
     appinfo = ParamMap();
     apiLines.clear();

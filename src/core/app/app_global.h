@@ -32,6 +32,9 @@ public:
     static inline std::unique_ptr<KvBox> appBox;
     static inline std::unique_ptr<KvBox> imageCacheBox;
     static inline QString dataDir;
+    // Where the start kept a damaged main box before making a new one; the launch screen tells
+    // the user, once.
+    static inline QString damagedBoxKeptAs;
 
     static inline QString token;
     static inline ParamMap appinfo;

@@ -3,6 +3,7 @@
 #include "app/app_global.h"
 #include "app/app_info.h"
 #include "store/private_files.h"
+#include "app/token_expiry.h"
 #include "app/utils.h"
 #include "app/worker_pool.h"
 
@@ -28,6 +29,7 @@ QStringList Startup::linesOverride(const QStringList &cliLines)
 QString Startup::run(const Options &options)
 {
     AppGlobal::reset();
+    TokenExpiry::reset();
     if (!options.lines.isEmpty())
         AppGlobal::apiLines = options.lines;
 
@@ -36,11 +38,15 @@ QString Startup::run(const Options &options)
     if (!PrivateFiles::ensureDir(AppGlobal::dataDir))
         return QStringLiteral("cannot create the data folder %1").arg(AppGlobal::dataDir);
 
-    // 2. The main box, then the picture cache box.
-    AppGlobal::appBox = KvBox::open(AppGlobal::dataDir, QStringLiteral("vexabox"));
+    // 2. The main box, then the picture cache box. A damaged box does not stop the program: it
+    // is kept beside, and the program goes on with a new one (the user as a new guest, told so
+    // by the launch screen). The cache is only checked as far as is cheap at its size.
+    AppGlobal::appBox = KvBox::openOrRenew(AppGlobal::dataDir, QStringLiteral("vexabox"), KvBox::Check::Whole,
+                                           &AppGlobal::damagedBoxKeptAs);
     if (!AppGlobal::appBox)
         return QStringLiteral("cannot open the box vexabox");
-    AppGlobal::imageCacheBox = KvBox::open(AppGlobal::dataDir, QStringLiteral("vexabox_ImageCache"));
+    AppGlobal::imageCacheBox = KvBox::openOrRenew(AppGlobal::dataDir, QStringLiteral("vexabox_ImageCache"),
+                                                  KvBox::Check::Header);
     if (!AppGlobal::imageCacheBox)
         return QStringLiteral("cannot open the box vexabox_ImageCache");
 

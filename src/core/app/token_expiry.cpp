@@ -6,34 +6,84 @@
 #include "store/util_eventbus.h"
 
 namespace {
-TokenExpiry::Presenter &presenter()
+struct State
 {
-    static TokenExpiry::Presenter p;
-    return p;
+    TokenExpiry::Presenter presenter;
+    bool asking = false;          // a dialog is open or its confirmation is under way
+    bool starting = false;
+    bool loginAfterStart = false;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+void forgetToken()
+{
+    AppGlobal::token.clear();
+    if (AppGlobal::appBox)
+        AppGlobal::appBox->remove(BoxKeys::token);
 }
 } // namespace
 
 void TokenExpiry::setPresenter(Presenter p)
 {
-    presenter() = std::move(p);
+    state().presenter = std::move(p);
 }
 
 void TokenExpiry::check(const QJsonObject &answer)
 {
-    if (answer.value(QStringLiteral("msg")).toString() != message || !AppGlobal::appContext)
+    if (answer.value(QStringLiteral("msg")).toString() != message)
         return;
-    if (presenter())
-        presenter()(&TokenExpiry::confirm);
+    State &s = state();
+    if (s.starting) {
+        forgetToken();
+        s.loginAfterStart = true;
+        return;
+    }
+    if (!AppGlobal::appContext || !s.presenter || s.asking)
+        return;
+    s.asking = true;
+    s.presenter([](bool confirmed) {
+        if (confirmed)
+            confirm();
+        else
+            state().asking = false;
+    });
 }
 
 void TokenExpiry::confirm()
 {
-    AppGlobal::token.clear();
-    if (AppGlobal::appBox)
-        AppGlobal::appBox->remove(BoxKeys::token);
-    reqUserInfo(AppGlobal::appContext, [](const ApiReply &) {
+    state().asking = true;
+    forgetToken();
+    // The confirmation finishes even when the window that asked is gone: it only touches the
+    // store, the bus and the router.
+    reqUserInfo(nullptr, [](const ApiReply &) {
+        state().asking = false;
         UtilEventbus::instance().fire(EventbusClass(QStringLiteral("logout")));
         if (AppGlobal::router)
             AppGlobal::router->go(QStringLiteral("/mineloginpage"));
     });
+}
+
+void TokenExpiry::beginStart()
+{
+    state().starting = true;
+}
+
+bool TokenExpiry::endStart()
+{
+    State &s = state();
+    s.starting = false;
+    return std::exchange(s.loginAfterStart, false);
+}
+
+void TokenExpiry::reset()
+{
+    State &s = state();
+    s.asking = false;
+    s.starting = false;
+    s.loginAfterStart = false;
 }

@@ -76,9 +76,8 @@ QNetworkReply *HttpClient::send(QNetworkRequest request, const QByteArray &verb,
     connect(reply, &QNetworkReply::requestSent, connectTimer, &QTimer::stop);
     connectTimer->start(m_options.connectTimeoutMs);
 
-    QPointer<QObject> guard(context ? context : this);
     const Options options = m_options;
-    connect(reply, &QNetworkReply::finished, this, [reply, guard, options, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, this, [reply, options, done = tiedTo(context, std::move(done))] {
         reply->deleteLater();
         HttpResult result;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -101,8 +100,7 @@ QNetworkReply *HttpClient::send(QNetworkRequest request, const QByteArray &verb,
             if (parseError.error == QJsonParseError::NoError)
                 result.json = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
         }
-        if (guard)
-            done(result);
+        done(result);
     });
     return reply;
 }

@@ -25,6 +25,19 @@ struct HttpResult
 
 using HttpCallback = std::function<void(const HttpResult &)>;
 
+// done, dropped once context has been destroyed; without a context it always runs. Only a
+// caller's own reaction goes with it: what an answer does to shared state runs outside.
+template<class Callback>
+Callback tiedTo(QObject *context, Callback done)
+{
+    if (!context)
+        return done;
+    return [guard = QPointer<QObject>(context), done = std::move(done)](const auto &...args) {
+        if (guard)
+            done(args...);
+    };
+}
+
 // One HTTP client with its time-outs and accepted statuses. The envelope clients wrap the
 // request parameters (application information, token, the operation's own keys) in the signed,
 // encrypted body before sending.
@@ -51,7 +64,7 @@ public:
     static ParamMap requestParams(const ParamMap &params);
 
     // Posts the envelope of params (or of nothing) to url. done runs on this client's thread,
-    // unless context has been destroyed by then.
+    // unless context has been destroyed by then (tiedTo).
     void postEnvelope(const QString &url, const ParamMap &params, QObject *context, HttpCallback done);
     void get(const QString &url, QObject *context, HttpCallback done);
 

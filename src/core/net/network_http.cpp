@@ -39,8 +39,10 @@ std::optional<QJsonObject> NetworkHttp::readAnswer(const HttpResult &result, QBy
 
 void NetworkHttp::post(const QString &path, const ParamMap &params, QObject *context, AnswerCallback done)
 {
-    mainClient().postEnvelope(AppGlobal::currentLine + path, params, context,
-                              [done = std::move(done)](const HttpResult &result) {
+    // The answer step belongs to the client and meets every answer, whoever asked; only done
+    // goes away with its caller.
+    mainClient().postEnvelope(AppGlobal::currentLine + path, params, nullptr,
+                              [done = tiedTo(context, std::move(done))](const HttpResult &result) {
                                   QByteArray text;
                                   const auto answer = readAnswer(result, &text);
                                   if (answer)

@@ -13,7 +13,8 @@ namespace NetworkHttp {
 HttpClient &mainClient();
 
 // Posts params to AppGlobal::currentLine + path. done gets the answer object after the answer
-// step (decrypted "data", token check), or nothing when the request failed in any way.
+// step (decrypted "data", token check), or nothing when the request failed in any way. The
+// answer step runs for every answer; done is dropped when context is destroyed first.
 void post(const QString &path, const ParamMap &params, QObject *context, AnswerCallback done);
 
 // The answer step on its own: the object the answer stands for, or nothing when it is not

@@ -1,6 +1,8 @@
 #include "store/kv_box.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,15 +24,61 @@ KvBox::KvBox(QString name, QString path)
 {
 }
 
-std::unique_ptr<KvBox> KvBox::open(const QString &dir, const QString &name)
+KvBox::Opened KvBox::openFile(Check check)
+{
+    if (!m_db.open(m_path))
+        return Opened::Failed;
+    // Making the table reads the header and the schema: a file that is no database, or that is
+    // shorter than its header says, fails here.
+    bool sound = m_db.exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)"));
+    if (sound) {
+        sound = check == Check::Whole ? m_db.quickCheck() : m_db.exec(QStringLiteral("SELECT 1 FROM entries LIMIT 1"));
+    }
+    if (sound)
+        return Opened::Ok;
+    return m_db.lastErrorIsDamage() ? Opened::Damaged : Opened::Failed;
+}
+
+std::unique_ptr<KvBox> KvBox::open(const QString &dir, const QString &name, Check check)
 {
     std::unique_ptr<KvBox> box(new KvBox(name, QDir(dir).filePath(name + QStringLiteral(".sqlite"))));
-    if (!box->m_db.open(box->m_path))
+    return box->openFile(check) == Opened::Ok ? std::move(box) : nullptr;
+}
+
+std::unique_ptr<KvBox> KvBox::openOrRenew(const QString &dir, const QString &name, Check check, QString *keptAs)
+{
+    std::unique_ptr<KvBox> box(new KvBox(name, QDir(dir).filePath(name + QStringLiteral(".sqlite"))));
+    const Opened opened = box->openFile(check);
+    if (opened == Opened::Ok)
+        return box;
+    if (opened == Opened::Failed)
         return nullptr;
-    if (!box->m_db.exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)")))
+    box->m_db.close();
+    const QString kept = moveAside(box->m_path);
+    if (kept.isEmpty() || box->openFile(check) != Opened::Ok)
         return nullptr;
+    if (keptAs)
+        *keptAs = kept;
     return box;
+}
+
+QString KvBox::moveAside(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept;
+    for (int n = 0; kept.isEmpty() || QFileInfo::exists(kept); ++n) {
+        kept = file.dir().filePath(file.completeBaseName() + QStringLiteral("-damaged-") + stamp
+                                   + (n ? QStringLiteral("-%1").arg(n) : QString()) + QLatin1Char('.') + file.suffix());
+    }
+    if (!QFile::rename(path, kept))
+        return {};
+    // The log belongs to the kept file: together they hold what could still be read. The
+    // shared-memory index is rebuilt from them by whoever opens them.
+    QFile::rename(path + QStringLiteral("-wal"), kept + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    return kept;
 }
 
 qint64 KvBox::fileSize() const

@@ -15,7 +15,20 @@
 class KvBox
 {
 public:
-    static std::unique_ptr<KvBox> open(const QString &dir, const QString &name);
+    // How much of the file is checked as it opens. Whole: SQLite's quick check, which reads every
+    // page, so a damaged page is found too. Header: the header and the table of entries only,
+    // cheap at any size; for the disposable picture cache, whose full check would cost seconds
+    // of every start.
+    enum class Check { Whole, Header };
+
+    // The box, or nothing when its file cannot be opened or fails the check.
+    static std::unique_ptr<KvBox> open(const QString &dir, const QString &name, Check check = Check::Whole);
+    // The same, but a damaged file does not stop the program: it is moved aside, kept beside
+    // under its name and the time ("vexabox-damaged-20250114-101502.sqlite"), and a new empty
+    // box takes its place. keptAs (when given) receives the kept file's path, or stays empty.
+    // Nothing only when even a new box cannot be made (no room, no rights).
+    static std::unique_ptr<KvBox> openOrRenew(const QString &dir, const QString &name, Check check,
+                                              QString *keptAs = nullptr);
 
     QString name() const { return m_name; }
     QString filePath() const { return m_path; }
@@ -39,6 +52,9 @@ public:
 
 private:
     KvBox(QString name, QString path);
+    enum class Opened { Ok, Damaged, Failed };
+    Opened openFile(Check check);
+    static QString moveAside(const QString &path);
 
     QString m_name;
     QString m_path;

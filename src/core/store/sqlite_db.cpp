@@ -12,6 +12,7 @@ SqliteDb::~SqliteDb()
 bool SqliteDb::open(const QString &path)
 {
     close();
+    m_lastErrorCode = 0;
     // SQLite gives its -wal and -shm files the mode of the database file, so creating the
     // file private first keeps the whole database private.
     if (!PrivateFiles::ensureFile(path)) {
@@ -22,7 +23,10 @@ bool SqliteDb::open(const QString &path)
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {
-        m_lastError = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        if (m_db)
+            recordError();
+        else
+            m_lastError = QStringLiteral("out of memory");
         close();
         return false;
     }
@@ -31,6 +35,31 @@ bool SqliteDb::open(const QString &path)
     exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     return true;
+}
+
+bool SqliteDb::lastErrorIsDamage() const
+{
+    const int primary = m_lastErrorCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool SqliteDb::quickCheck()
+{
+    const auto rows = query(QStringLiteral("PRAGMA quick_check"));
+    if (rows.size() == 1 && rows.first().value(0).toString() == QLatin1String("ok"))
+        return true;
+    if (!rows.isEmpty()) {
+        // The check ran and listed what it found: that is damage, whatever the statement said.
+        m_lastError = rows.first().value(0).toString();
+        m_lastErrorCode = SQLITE_CORRUPT;
+    }
+    return false;
+}
+
+void SqliteDb::recordError()
+{
+    m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+    m_lastErrorCode = sqlite3_extended_errcode(m_db);
 }
 
 void SqliteDb::close()
@@ -48,7 +77,7 @@ sqlite3_stmt *SqliteDb::prepare(const QString &sql, const QVariantList &params)
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+        recordError();
         return nullptr;
     }
     for (int i = 0; i < params.size(); ++i) {
@@ -121,7 +150,7 @@ QList<SqliteDb::Row> SqliteDb::query(const QString &sql, const QVariantList &par
         rows.append(row);
     }
     if (rc != SQLITE_DONE)
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+        recordError();
     sqlite3_finalize(stmt);
     return rows;
 }
@@ -136,7 +165,7 @@ bool SqliteDb::exec(const QString &sql, const QVariantList &params)
     }
     const bool ok = rc == SQLITE_DONE;
     if (!ok)
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+        recordError();
     sqlite3_finalize(stmt);
     return ok;
 }
@@ -175,7 +204,7 @@ bool SqliteDb::migrate(const QList<QString> &migrations)
         const bool ok = transaction([&] {
             if (sqlite3_exec(m_db, migrations.at(version).toUtf8().constData(), nullptr, nullptr,
                              nullptr) != SQLITE_OK) {
-                m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+                recordError();
                 return false;
             }
             return exec(QStringLiteral("PRAGMA user_version = %1").arg(version + 1));

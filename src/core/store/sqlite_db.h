@@ -26,6 +26,12 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString lastError() const { return m_lastError; }
+    // The last failure found the file damaged or not a database at all.
+    bool lastErrorIsDamage() const;
+
+    // SQLite's quick check: every page is read and its structure checked (a zeroed or garbled
+    // page is found). Costs a read of the whole file.
+    bool quickCheck();
 
     // A statement result: rows of column values (integer, real, text or blob).
     using Row = QVariantList;
@@ -44,6 +50,9 @@ public:
 private:
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
 
+    void recordError();
+
     sqlite3 *m_db = nullptr;
     QString m_lastError;
+    int m_lastErrorCode = 0;
 };

@@ -54,6 +54,18 @@ void GoSplitRouters::prepJumpRoute(const QString &route)
     emit pushRequested(pageUrl(target->page), properties, route);
 }
 
+void GoSplitRouters::addPendingRoute(const QString &route)
+{
+    if (!route.isEmpty())
+        m_pendingRoutes.append(route);
+}
+
+void GoSplitRouters::openPendingRoutes()
+{
+    for (const QString &route : std::exchange(m_pendingRoutes, {}))
+        prepJumpRoute(route);
+}
+
 void GoSplitRouters::splitToView(const QUrl &page, const QVariantMap &properties)
 {
     emit pushRequested(page, properties, QString());

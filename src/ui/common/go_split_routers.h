@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -28,9 +29,11 @@ public:
     Q_INVOKABLE QUrl pageUrl(const QString &pageType) const;
     Q_INVOKABLE bool hasPage(const QString &pageType) const;
 
-    // A route handed to the program at start (vexa --open ROUTE), opened once the shell stands.
-    void setPendingRoute(const QString &route) { m_pendingRoute = route; }
-    Q_INVOKABLE QString takePendingRoute() { return std::exchange(m_pendingRoute, QString()); }
+    // Routes asked for before the shell stands (vexa --open ROUTE, the login page after a login
+    // that ended before the start): the shell opens them, in order, once it stands. An empty
+    // route is no route.
+    void addPendingRoute(const QString &route);
+    Q_INVOKABLE void openPendingRoutes();
 
 signals:
     void pushRequested(const QUrl &page, const QVariantMap &properties, const QString &route);
@@ -43,5 +46,5 @@ private:
     {
     }
     QString pagePath(const QString &pageType) const;
-    QString m_pendingRoute;
+    QStringList m_pendingRoutes;
 };

@@ -5,8 +5,8 @@
 
 void TokenDialog::install()
 {
-    TokenExpiry::setPresenter([](std::function<void()> onConfirm) {
+    TokenExpiry::setPresenter([](std::function<void(bool)> onClosed) {
         UiUtils *utils = UiUtils::instance();
-        utils->showDialog(utils->txt(QStringLiteral("dlsx")), QString(), std::move(onConfirm));
+        utils->showDialog(utils->txt(QStringLiteral("dlsx")), QString(), std::move(onClosed));
     });
 }

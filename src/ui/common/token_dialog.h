@@ -1,7 +1,7 @@
 #pragma once
 
 // Shows the "login has ended" dialog (Utils.showDialog: title "wxts", body "dlsx", only a
-// confirm button) for every "token无效" answer.
+// confirm button) for a "token无效" answer; one at a time.
 namespace TokenDialog {
 void install();
 }

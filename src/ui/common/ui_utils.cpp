@@ -116,14 +116,21 @@ int UiUtils::showDialog(const QVariant &content, const QString &cancelTxt, const
 int UiUtils::showDialog(const QVariant &content, const QString &cancelTxt, std::function<void()> confirm,
                         const QString &confirmTxt)
 {
+    return showDialog(content, cancelTxt, std::function<void(bool)>([confirm](bool confirmed) {
+                          if (confirmed && confirm)
+                              confirm();
+                      }),
+                      confirmTxt);
+}
+
+int UiUtils::showDialog(const QVariant &content, const QString &cancelTxt, std::function<void(bool)> onClosed,
+                        const QString &confirmTxt)
+{
     return request({{QStringLiteral("kind"), QStringLiteral("dialog")},
                     {QStringLiteral("content"), content},
                     {QStringLiteral("cancelTxt"), cancelTxt},
                     {QStringLiteral("confirmTxt"), confirmTxt.isEmpty() ? QStringLiteral("确定") : confirmTxt}},
-                   [confirm](bool confirmed) {
-                       if (confirmed && confirm)
-                           confirm();
-                   });
+                   std::move(onClosed));
 }
 
 int UiUtils::showSLoading(const QString &text)

@@ -53,6 +53,10 @@ public:
                                const QJSValue &confirm = QJSValue(), const QString &confirmTxt = QStringLiteral("确定"));
     int showDialog(const QVariant &content, const QString &cancelTxt, std::function<void()> confirm,
                    const QString &confirmTxt = QStringLiteral("确定"));
+    // The same dialog for a caller that must also know when it goes away without a confirmation
+    // (cancel, all overlays closed).
+    int showDialog(const QVariant &content, const QString &cancelTxt, std::function<void(bool confirmed)> onClosed,
+                   const QString &confirmTxt = QStringLiteral("确定"));
     // The modal loading overlay of payments and logins (45 % backdrop); gives its id.
     Q_INVOKABLE int showSLoading(const QString &text);
     Q_INVOKABLE void closeOverlay(int id);

@@ -28,9 +28,7 @@ Item {
         interval: 500
         onTriggered: {
             shell.showTab(shell.selectedTab)
-            const route = GoSplitRouters.takePendingRoute()
-            if (route !== "")
-                GoSplitRouters.prepJumpRoute(route)
+            GoSplitRouters.openPendingRoutes()
         }
     }
 
@@ -67,18 +65,6 @@ Item {
         popExit: Transition { XAnimator { from: 0; to: stack.width * 0.3; duration: 200; easing.type: Easing.InCubic } }
         pushExit: Transition {}
         popEnter: Transition {}
-    }
-    Shortcut {
-        // Escape goes back, like the back arrow, wherever the focus is.
-        sequence: "Escape"
-        context: Qt.ApplicationShortcut
-        onActivated: shell.back()
-    }
-    MouseArea {
-        // The mouse's back button goes back, like the back arrow.
-        anchors.fill: stack
-        acceptedButtons: Qt.BackButton
-        onClicked: shell.back()
     }
 
     Component {

@@ -18,8 +18,10 @@ Item {
 
     StackView {
         id: stack
+        objectName: "phoneStack"
         anchors.fill: parent
         initialItem: tabsPage
+        Component.onCompleted: GoSplitRouters.openPendingRoutes()
     }
 
     Component {

@@ -19,6 +19,21 @@ Item {
         anchors.fill: parent
     }
 
+    // The window's back actions: Escape and the mouse's back button go back a page, like the back
+    // arrow, wherever the focus is. While a modal overlay is open the page stays: Escape is the
+    // overlay's, and the back button does nothing.
+    Shortcut {
+        sequence: "Escape"
+        context: Qt.ApplicationShortcut
+        onActivated: if (!overlays.handleEscape()) GoSplitRouters.splitPopView()
+    }
+    MouseArea {
+        objectName: "backButtonArea"
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton
+        onClicked: if (!overlays.modalOpen) GoSplitRouters.splitPopView()
+    }
+
     OverlayLayer {
         id: overlays
         objectName: "overlayLayer"

@@ -3,6 +3,8 @@
 #include "app/app_global.h"
 #include "store/base_store.h"
 #include "app/first_fetches.h"
+#include "app/token_expiry.h"
+#include "common/go_split_routers.h"
 #include "media/image_request_async.h"
 #include "api/request_api.h"
 #include "app/startup_alerts.h"
@@ -21,6 +23,7 @@ IndexState::IndexState(QObject *parent)
 
 void IndexState::start()
 {
+    TokenExpiry::beginStart();
     // The cache check reads and may rewrite a large file: off the interface thread.
     QtConcurrent::run(WorkerPool::instance(), [] {
         if (AppGlobal::imageCacheBox)
@@ -40,20 +43,31 @@ void IndexState::fetchConfig()
         if (AppGlobal::appBox)
             FirstFetches::storeForNextStart(*AppGlobal::appBox, *BaseStore::instance().config());
         prefetchAdvert();
-        reqUserInfo(this, [this](const ApiReply &user) {
-            m_loading = false;
-            m_error = false;
-            if (!user || !user->ok()) {
-                m_error = true;
-                UiUtils::instance()->showText(UiUtils::instance()->txt(QStringLiteral("hqsbcs")));
-            } else {
-                if (const auto code = FirstFetches::invitationCode(QGuiApplication::clipboard()->text()))
-                    reqInvitation(*code, this, [](const ApiReply &) {});
-                StartupAlerts::run(*BaseStore::instance().config(), AppGlobal::appinfo.value(QStringLiteral("version")).toString(),
-                                   UpdateSysAlert::views());
-            }
-            emit changed();
-        });
+        fetchUser(true);
+    });
+}
+
+void IndexState::fetchUser(bool mayStartAsGuest)
+{
+    reqUserInfo(this, [this, mayStartAsGuest](const ApiReply &user) {
+        // A stored login that has ended: the answer step forgot its token, so the start goes on
+        // as a guest, and the login page follows once the shell stands.
+        if (user && user->msg == TokenExpiry::message && mayStartAsGuest)
+            return fetchUser(false);
+        m_loading = false;
+        m_error = false;
+        if (!user || !user->ok()) {
+            m_error = true;
+            UiUtils::instance()->showText(UiUtils::instance()->txt(QStringLiteral("hqsbcs")));
+        } else {
+            if (TokenExpiry::endStart())
+                GoSplitRouters::instance()->addPendingRoute(QStringLiteral("/mineloginpage"));
+            if (const auto code = FirstFetches::invitationCode(QGuiApplication::clipboard()->text()))
+                reqInvitation(*code, this, [](const ApiReply &) {});
+            StartupAlerts::run(*BaseStore::instance().config(), AppGlobal::appinfo.value(QStringLiteral("version")).toString(),
+                               UpdateSysAlert::views());
+        }
+        emit changed();
     });
 }
 

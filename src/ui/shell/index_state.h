@@ -26,6 +26,8 @@ signals:
 
 private:
     void fetchConfig();
+    // mayStartAsGuest: an ended login met now is forgotten and the user fetched once more.
+    void fetchUser(bool mayStartAsGuest);
     void prefetchAdvert();
     bool m_loading = true;
     bool m_error = false;

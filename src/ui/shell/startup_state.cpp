@@ -5,13 +5,32 @@
 #include "api/request_api.h"
 #include "common/ui_utils.h"
 
+#include <QDir>
 #include <QPointer>
+
+namespace {
+// Long enough to read a path.
+constexpr double damagedBoxNoticeSeconds = 8;
+} // namespace
 
 StartupState::StartupState(QObject *parent)
     : QObject(parent)
     , m_officialSite(AppGlobal::appBox ? AppGlobal::appBox->text(BoxKeys::officeWeb) : QString())
     , m_advert(AppGlobal::appBox ? AppGlobal::appBox->map(BoxKeys::adsMap) : QVariantMap())
 {
+    // The user learns at once that the start began anew, and where the old data was kept. Queued:
+    // the overlay layer comes after the launch screen in the root view.
+    if (!AppGlobal::damagedBoxKeptAs.isEmpty()) {
+        const QString kept = std::exchange(AppGlobal::damagedBoxKeptAs, QString());
+        QMetaObject::invokeMethod(
+            this,
+            [kept] {
+                UiUtils *utils = UiUtils::instance();
+                utils->showText(utils->txt(QStringLiteral("bdsjsh")) + QDir::toNativeSeparators(kept), std::function<void()>(),
+                                damagedBoxNoticeSeconds);
+            },
+            Qt::QueuedConnection);
+    }
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (m_countdown > 0)

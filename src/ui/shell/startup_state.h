@@ -7,7 +7,8 @@
 #include <QVariantMap>
 
 // The launch screen: line selection (under way, failed with a retry, or done), then the stored
-// launch advert with its countdown, then the shell.
+// launch advert with its countdown, then the shell. It also tells of a main box that the start
+// found damaged and made anew.
 class StartupState : public QObject
 {
     Q_OBJECT

@@ -173,6 +173,60 @@ private slots:
         QCOMPARE(user ? user->username : QStringLiteral("-"), username);
     }
 
+    // The page that bought something may close before the answer: the coins are spent on the
+    // server all the same, so the store follows the answer; only the page's own callback goes.
+    void effectsOutliveTheCaller_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariantMap>("args");
+        QTest::addColumn<QByteArray>("wrapper");
+        QTest::addColumn<QString>("field"); // what the store shows afterwards
+        QTest::addColumn<QString>("value");
+        QTest::newRow("balance after an unlock")
+            << "reqSerieUnlock" << QVariantMap{{"skits_id", 6}, {"balance_left", 0}} << jsonText("{'status':1}")
+            << "money" << "0";
+        QTest::newRow("balance after joining a club")
+            << "reqJoinClub" << QVariantMap{{"post_aff", 1001}, {"type", 1}, {"balance_left", 12}}
+            << jsonText("{'status':1}") << "money" << "12";
+        QTest::newRow("user") << "reqUserInfo" << QVariantMap() << jsonText("{'status':1,'data':{'username':'bob'}}")
+                              << "username" << "bob";
+        QTest::newRow("configuration")
+            << "reqConfig" << QVariantMap() << jsonText("{'status':1,'data':{'config':{'img_base':'https://img3'}}}")
+            << "imgBase" << "https://img3";
+    }
+    void effectsOutliveTheCaller()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariantMap, args);
+        QFETCH(QByteArray, wrapper);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        m_server->on(QStringLiteral("/api.php") + ApiCatalogue::find(name)->path(),
+                     TestHttpServer::Response{200, sealedAnswer(wrapper), "application/json", 100});
+        BaseStore::instance().setUser(userWithMoney(100));
+        QSignalSpy changed(&BaseStore::instance(), &BaseStore::changed);
+
+        auto *page = new QObject;
+        bool pageCalled = false;
+        ApiCatalogue::find(name)->callNamed(args, page, [&](const ApiReply &) { pageCalled = true; });
+        delete page;
+
+        QVERIFY(changed.wait(10000));
+        const auto &store = BaseStore::instance();
+        const QHash<QString, QString> shown{{"money", QString::number(store.user()->money)},
+                                            {"username", store.user()->username},
+                                            {"imgBase", AppGlobal::imgBase}};
+        QCOMPARE(shown.value(field), value);
+        QVERIFY(!pageCalled);
+
+        // With its page still open the caller hears the answer as before.
+        Awaiter<ApiReply> reply;
+        auto open = std::make_unique<QObject>();
+        ApiCatalogue::find(name)->callNamed(args, open.get(), reply.callback());
+        QVERIFY(reply.wait());
+        QVERIFY(reply.value().has_value());
+    }
+
     void storeWithoutUserNotifiesOnly()
     {
         auto &store = BaseStore::instance();

@@ -4,7 +4,9 @@
 #include "app/startup.h"
 #include "app/utils.h"
 #include "app/worker_pool.h"
+#include "damaged_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -41,6 +43,32 @@ private slots:
                  (QStringList{"http://127.0.0.1:8787/api.php", "http://127.0.0.1:8788/api.php",
                               "http://127.0.0.1:8789/api.php"}));
         QVERIFY(Utils::isPC());
+    }
+
+    // Damaged boxes do not stop the start: the main box starts anew (a new guest) and says
+    // where the old one was kept; the disposable cache is made anew without a word.
+    void damagedBoxesStartAnew()
+    {
+        QTemporaryDir dir;
+        const QString main = DamagedFiles::writeSoundBox(dir.path(), "vexabox");
+        const QString cache = DamagedFiles::writeSoundBox(dir.path(), "vexabox_ImageCache");
+        QVERIFY(DamagedFiles::damage(main, DamagedFiles::Damage::ZeroedPage));
+        QVERIFY(DamagedFiles::damage(cache, DamagedFiles::Damage::RandomBytes));
+
+        QCOMPARE(Startup::run({dir.path(), {}}), QString());
+        QCOMPARE(AppGlobal::token, QString());
+        QVERIFY(!AppGlobal::appBox->contains("vexa_token"));
+        QVERIFY(!AppGlobal::imageCacheBox->contains("key-0"));
+        QVERIFY(AppGlobal::imageCacheBox->put("key-0", QByteArray("picture")));
+        QVERIFY(AppGlobal::damagedBoxKeptAs.contains("vexabox-damaged-"));
+        QVERIFY(QFileInfo::exists(AppGlobal::damagedBoxKeptAs));
+        QCOMPARE(QDir(dir.path()).entryList({"vexabox_ImageCache-damaged-*.sqlite"}).size(), 1);
+
+        // A sound start has nothing to tell.
+        AppGlobal::reset();
+        QCOMPARE(Startup::run({dir.path(), {}}), QString());
+        QCOMPARE(AppGlobal::damagedBoxKeptAs, QString());
+        QCOMPARE(AppGlobal::imageCacheBox->bytes("key-0"), QByteArray("picture"));
     }
 
     void deviceIdentifierIsKeptAcrossStarts()

@@ -21,6 +21,24 @@ using WireEnvelope::sealedAnswer;
 using WireEnvelope::sentJson;
 using AnswerOrNothing = std::optional<QJsonObject>;
 
+// A client whose stored login the reference server does not know, with a root context
+// recorded and the token dialogs held here instead of shown.
+struct EndedLogin
+{
+    ClientFixture client;
+    QObject rootContext;
+    QList<std::function<void(bool confirmed)>> dialogs;
+
+    EndedLogin()
+    {
+        client.startServer();
+        AppGlobal::appBox->put("vexa_token", QStringLiteral("expired"));
+        AppGlobal::appContext = &rootContext;
+        TokenExpiry::setPresenter([this](std::function<void(bool)> onClosed) { dialogs << onClosed; });
+    }
+    ~EndedLogin() { TokenExpiry::setPresenter({}); }
+};
+
 } // namespace
 
 class TestRequest : public QObject
@@ -133,10 +151,10 @@ private slots:
 
         QStringList timeline;
         int dialogs = 0;
-        TokenExpiry::setPresenter([&](std::function<void()> onConfirm) {
+        TokenExpiry::setPresenter([&](std::function<void(bool)> onClosed) {
             ++dialogs;
             timeline << "dialog";
-            onConfirm();
+            onClosed(true);
         });
         QObject listener;
         UtilEventbus::instance().listen(&listener, [&](const EventbusClass &e) {
@@ -164,7 +182,7 @@ private slots:
         client.startServer();
         AppGlobal::appBox->put("vexa_token", QStringLiteral("unknown"));
         int dialogs = 0;
-        TokenExpiry::setPresenter([&](std::function<void()>) { ++dialogs; });
+        TokenExpiry::setPresenter([&](std::function<void(bool)>) { ++dialogs; });
         Awaiter<ApiReply> reply;
         reqUserInfo(nullptr, reply.callback());
         QVERIFY(reply.wait());
@@ -172,6 +190,76 @@ private slots:
         QCOMPARE(dialogs, 0);
         QCOMPARE(AppGlobal::appBox->text("vexa_token"), QStringLiteral("unknown"));
         TokenExpiry::setPresenter({});
+    }
+
+    // Requests that meet the ended login together ask once and open the login page once; a
+    // dialog that went away unconfirmed (all overlays closed) lets the next answer ask again.
+    void endedLoginAsksOnceAtATime()
+    {
+        EndedLogin login;
+        auto &dialogs = login.dialogs;
+        AppRouter router;
+        AppGlobal::router = &router;
+        QStringList routes;
+        connect(&router, &AppRouter::routeRequested, &router, [&](const QString &route) { routes << route; });
+
+        const auto together = [](int requests) {
+            std::vector<std::unique_ptr<Awaiter<ApiReply>>> replies;
+            for (int i = 0; i < requests; ++i) {
+                replies.push_back(std::make_unique<Awaiter<ApiReply>>());
+                (i % 2 ? reqUserInfo : reqContactList)(nullptr, replies.back()->callback());
+            }
+            for (const auto &reply : replies) {
+                if (!reply->wait() || reply->value()->msg != TokenExpiry::message)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(together(3));
+        QCOMPARE(dialogs.size(), 1);
+        dialogs.takeFirst()(false);
+        QCOMPARE(AppGlobal::appBox->text("vexa_token"), QStringLiteral("expired"));
+
+        QVERIFY(together(2));
+        QCOMPARE(dialogs.size(), 1);
+        dialogs.takeFirst()(true);
+        QTRY_COMPARE(routes, QStringList{"/mineloginpage"});
+        QVERIFY(!AppGlobal::appBox->contains("vexa_token"));
+    }
+
+    // Before the shell stands nobody is asked: the token is forgotten and the login page is
+    // due once the start ends, once.
+    void endedLoginDuringTheStart()
+    {
+        EndedLogin login;
+        TokenExpiry::beginStart();
+        Awaiter<ApiReply> reply;
+        reqUserInfo(nullptr, reply.callback());
+        QVERIFY(reply.wait());
+        QCOMPARE(reply.value()->msg, TokenExpiry::message);
+        QCOMPARE(login.dialogs.size(), 0);
+        QVERIFY(!AppGlobal::appBox->contains("vexa_token"));
+        QCOMPARE(AppGlobal::token, QString());
+        QVERIFY(TokenExpiry::endStart());
+        QVERIFY(!TokenExpiry::endStart());
+
+        // A start without an ended login asks for no login page.
+        TokenExpiry::beginStart();
+        Awaiter<ApiReply> guest;
+        reqUserInfo(nullptr, guest.callback());
+        QVERIFY(guest.wait());
+        QCOMPARE(guest.value()->status, 1);
+        QVERIFY(!TokenExpiry::endStart());
+    }
+
+    // The token check belongs to the answer, not to the page that asked.
+    void endedLoginNoticedAfterTheCallerWentAway()
+    {
+        EndedLogin login;
+        auto *page = new QObject;
+        reqUserInfo(page, [](const ApiReply &) {});
+        delete page;
+        QTRY_COMPARE_WITH_TIMEOUT(login.dialogs.size(), 1, 10000);
     }
 
     void callbackDroppedWithItsContext()

@@ -1,6 +1,10 @@
 #include "store/kv_box.h"
 
+#include "damaged_files.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +73,82 @@ private slots:
         QVERIFY(box->fileSize() < full / 10);
         box.reset();
         QVERIFY(!KvBox::open(dir.path(), "vexabox_ImageCache")->contains("49"));
+    }
+
+    // A damaged box is found as it opens, whatever the damage; it is kept beside for the user,
+    // byte for byte, and a new empty box works in its place.
+    void damagedBoxIsKeptAndMadeAnew_data()
+    {
+        using DamagedFiles::Damage;
+        QTest::addColumn<Damage>("damage");
+        QTest::addColumn<KvBox::Check>("check");
+        QTest::newRow("random bytes") << Damage::RandomBytes << KvBox::Check::Whole;
+        QTest::newRow("truncated") << Damage::Truncated << KvBox::Check::Whole;
+        QTest::newRow("bare header") << Damage::BareHeader << KvBox::Check::Whole;
+        QTest::newRow("zeroed page") << Damage::ZeroedPage << KvBox::Check::Whole;
+        // The cache's cheap check still finds what stops a box from opening at all.
+        QTest::newRow("cache: random bytes") << Damage::RandomBytes << KvBox::Check::Header;
+        QTest::newRow("cache: truncated") << Damage::Truncated << KvBox::Check::Header;
+        QTest::newRow("cache: bare header") << Damage::BareHeader << KvBox::Check::Header;
+    }
+    void damagedBoxIsKeptAndMadeAnew()
+    {
+        QFETCH(DamagedFiles::Damage, damage);
+        QFETCH(KvBox::Check, check);
+        QTemporaryDir dir;
+        const QString path = DamagedFiles::writeSoundBox(dir.path(), "vexabox");
+        QVERIFY(!path.isEmpty());
+        QVERIFY(DamagedFiles::damage(path, damage));
+        const QByteArray damaged = DamagedFiles::bytesOf(path);
+
+        QVERIFY(!KvBox::open(dir.path(), "vexabox", check));
+        QString keptAs;
+        auto box = KvBox::openOrRenew(dir.path(), "vexabox", check, &keptAs);
+        QVERIFY(box);
+        QVERIFY(!box->contains("vexa_token"));
+        QVERIFY(box->put("vexa_token", QStringLiteral("new")));
+        QCOMPARE(box->text("vexa_token"), QStringLiteral("new"));
+
+        QCOMPARE(QFileInfo(keptAs).dir(), QDir(dir.path()));
+        QVERIFY2(QRegularExpression(R"(^vexabox-damaged-\d{8}-\d{6}\.sqlite$)").match(QFileInfo(keptAs).fileName()).hasMatch(),
+                 qPrintable(keptAs));
+        QCOMPARE(DamagedFiles::bytesOf(keptAs), damaged);
+
+        // The new box is sound: the next start keeps it.
+        box.reset();
+        QString keptAgain;
+        QVERIFY(KvBox::openOrRenew(dir.path(), "vexabox", KvBox::Check::Whole, &keptAgain));
+        QCOMPARE(keptAgain, QString());
+        QCOMPARE(QDir(dir.path()).entryList({"*damaged*"}).size(), 1);
+    }
+
+    void soundBoxIsKept()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!DamagedFiles::writeSoundBox(dir.path(), "vexabox").isEmpty());
+        for (const KvBox::Check check : {KvBox::Check::Whole, KvBox::Check::Header}) {
+            QString keptAs;
+            auto box = KvBox::openOrRenew(dir.path(), "vexabox", check, &keptAs);
+            QVERIFY(box);
+            QCOMPARE(keptAs, QString());
+            QCOMPARE(box->text("vexa_token"), QStringLiteral("token-of-the-old-box"));
+            QCOMPARE(box->bytes("key-199").size(), 1000);
+        }
+        QCOMPARE(QDir(dir.path()).entryList({"*damaged*"}), QStringList());
+    }
+
+    // A box that cannot be made for want of rights is no damage: nothing is moved, the box
+    // is not opened.
+    void unwritableFolderIsNoDamage()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (QFileInfo(dir.path()).isWritable())
+            QSKIP("running with rights that ignore folder permissions");
+        QString keptAs;
+        QVERIFY(!KvBox::openOrRenew(dir.path(), "vexabox", KvBox::Check::Whole, &keptAs));
+        QCOMPARE(keptAs, QString());
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void filesAreTheOwnersOnly()

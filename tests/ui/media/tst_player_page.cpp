@@ -68,6 +68,8 @@ private slots:
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         QTRY_VERIFY_WITH_TIMEOUT(findItem(m_window, "tabView"), 10000);
+        // The start-up alerts of the demo server would hold Escape, as any modal overlay does.
+        UiUtils::instance()->closeAllOverlays();
     }
     void cleanupTestCase()
     {

@@ -1,6 +1,14 @@
 #include "app/app_global.h"
+#include "api/request_api.h"
+#include "app/token_expiry.h"
+#include "awaiter.h"
 #include "client_fixture.h"
 #include "common/engine_setup.h"
+#include "common/go_split_routers.h"
+#include "common/token_dialog.h"
+#include "damaged_files.h"
+#include "routes/app_router.h"
+#include "store/base_store.h"
 #include "quick_find.h"
 #include "screenshots.h"
 #include "app/startup_alerts.h"
@@ -10,6 +18,7 @@
 
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -42,8 +51,119 @@ class TestLaunch : public QObject
         return startup ? startup->property("startupState").value<QObject *>() : nullptr;
     }
 
+    // What the program's entry connects once the window stands: the token dialog, and the core's
+    // route requests (the login page after an ended login) opened as jumps.
+    struct ProgramWiring
+    {
+        AppRouter router;
+        explicit ProgramWiring(QQuickView *view)
+        {
+            AppGlobal::appContext = view;
+            AppGlobal::router = &router;
+            QObject::connect(&router, &AppRouter::routeRequested, GoSplitRouters::instance(), &GoSplitRouters::prepJumpRoute);
+            TokenDialog::install();
+        }
+        ~ProgramWiring() { TokenExpiry::setPresenter({}); }
+    };
+    static QQuickItem *stack(QQuickView *view) { return findItem(view->rootObject(), "splitStack"); }
+    static int depth(QQuickView *view) { return stack(view)->property("depth").toInt(); }
+    static QString topRoute(QQuickView *view)
+    {
+        auto *top = stack(view)->property("currentItem").value<QQuickItem *>();
+        return top ? top->property("routeName").toString() : QString();
+    }
+    static int loginPagesOpened(const QSignalSpy &pushes)
+    {
+        int n = 0;
+        for (const auto &push : pushes)
+            n += push.at(2).toString() == QLatin1String("/mineloginpage");
+        return n;
+    }
+
 private slots:
     void announcementLinksOnlyItsWebAddresses();
+
+    // A stored login that has ended by the next start: no error view and no question before
+    // there is a shell; the start goes on as a guest, and the login page opens once over it.
+    void endedLoginAtStartGoesOnAsGuest()
+    {
+        ClientFixture client;
+        client.startServer();
+        AppGlobal::appBox->put("vexa_token", QStringLiteral("expired-long-ago"));
+        QSignalSpy pushes(GoSplitRouters::instance(), &GoSplitRouters::pushRequested);
+        auto view = openLaunchScreen();
+        ProgramWiring wiring(view.get());
+
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(view->rootObject(), "desktopShell"), 10000);
+        QVERIFY(!findItem(view->rootObject(), "indexError")->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(depth(view.get()), 2, 5000);
+        QCOMPARE(topRoute(view.get()), QStringLiteral("mineloginpage"));
+        QTest::qWait(300);
+        QCOMPARE(depth(view.get()), 2);
+        QCOMPARE(loginPagesOpened(pushes), 1);
+        QCOMPARE(overlaysNamed(view.get(), "showDialog").size(), 0);
+        for (QQuickItem *notice : overlaysNamed(view.get(), "noticeToast"))
+            QVERIFY(findItem(notice, "noticeText")->property("text").toString() != Utils::txt("hqsbcs"));
+        QCOMPARE(AppGlobal::token, QString());
+        QVERIFY(!AppGlobal::appBox->contains("vexa_token"));
+        QVERIFY(BaseStore::instance().user() && BaseStore::instance().user()->isGuest());
+        saveScreenshot(view.get(), "ended-login-at-start");
+        UiUtils::instance()->closeAllOverlays();
+    }
+
+    // Requests that meet the ended login together ask once, and confirming opens one login page.
+    void twoEndedLoginAnswersAskOnce()
+    {
+        ClientFixture client;
+        client.startServer();
+        auto view = openLaunchScreen();
+        ProgramWiring wiring(view.get());
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(view->rootObject(), "tabView"), 10000);
+        UiUtils::instance()->closeAllOverlays(); // the start-up alerts of the demo server
+        QTRY_COMPARE(overlaysNamed(view.get(), "activityAlert").size() + overlaysNamed(view.get(), "updateAlert").size(), 0);
+        QSignalSpy pushes(GoSplitRouters::instance(), &GoSplitRouters::pushRequested);
+
+        AppGlobal::appBox->put("vexa_token", QStringLiteral("ended"));
+        Awaiter<ApiReply> user, contacts;
+        reqUserInfo(nullptr, user.callback());
+        reqContactList(nullptr, contacts.callback());
+        QVERIFY(user.wait());
+        QVERIFY(contacts.wait());
+        QCOMPARE(user.value()->msg, TokenExpiry::message);
+        QCOMPARE(contacts.value()->msg, TokenExpiry::message);
+        QTRY_COMPARE(overlaysNamed(view.get(), "showDialog").size(), 1);
+        QQuickItem *dialog = overlaysNamed(view.get(), "showDialog").first();
+        QTest::qWait(350); // the dialog's entrance
+        QCOMPARE(overlaysNamed(view.get(), "showDialog").size(), 1);
+        QCOMPARE(findItem(dialog, "dialogCancel")->isVisible(), false);
+        QQuickItem *confirm = findItem(dialog, "dialogConfirm");
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, confirm->mapToScene(QPointF(5, 5)).toPoint());
+
+        QTRY_COMPARE(depth(view.get()), 2);
+        QCOMPARE(topRoute(view.get()), QStringLiteral("mineloginpage"));
+        QTest::qWait(300);
+        QCOMPARE(depth(view.get()), 2);
+        QCOMPARE(loginPagesOpened(pushes), 1);
+        QVERIFY(!AppGlobal::appBox->contains("vexa_token"));
+    }
+
+    // A damaged main box: the program starts anew as a guest and tells where the old box is.
+    void damagedMainBoxIsTold()
+    {
+        ClientFixture client({}, [](const QString &dir) {
+            DamagedFiles::damage(DamagedFiles::writeSoundBox(dir, "vexabox"), DamagedFiles::Damage::RandomBytes);
+        });
+        client.startServer();
+        auto view = openLaunchScreen();
+        QTRY_VERIFY(!overlaysNamed(view.get(), "noticeToast").isEmpty());
+        const QString notice = findItem(overlaysNamed(view.get(), "noticeToast").first(), "noticeText")->property("text").toString();
+        QVERIFY2(notice.startsWith(Utils::txt("bdsjsh")) && notice.contains(client.dataDir()) && notice.contains("vexabox-damaged-"),
+                 qPrintable(notice));
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(view->rootObject(), "desktopShell"), 10000);
+        saveScreenshot(view.get(), "damaged-box-notice");
+        UiUtils::instance()->closeAllOverlays();
+    }
+
     void withoutAdvertTheShellComesAtOnce()
     {
         ClientFixture client;

@@ -7,6 +7,7 @@
 #include "quick_find.h"
 #include "screenshots.h"
 #include "common/style_theme.h"
+#include "common/alerts/update_sys_alert.h"
 #include "common/ui_utils.h"
 #include "app/utils.h"
 
@@ -23,21 +24,6 @@ namespace {
 void setUser(const QByteArray &json)
 {
     BaseStore::instance().setUser(*UserModel::fromJson(QJsonDocument::fromJson(json).object()));
-}
-
-QList<QQuickItem *> overlaysNamed(QQuickWindow *window, const QString &name)
-{
-    QList<QQuickItem *> out;
-    QQuickItem *layer = findItem(window, "overlayLayer");
-    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-        if (item->objectName() == name && item->isVisible())
-            out.append(item);
-        for (QQuickItem *child : item->childItems())
-            walk(child);
-    };
-    if (layer)
-        walk(layer);
-    return out;
 }
 
 QString textOf(QQuickItem *root, const QString &name)
@@ -221,6 +207,84 @@ private slots:
         QTest::mouseClick(m_window, Qt::LeftButton, {}, confirm->mapToScene(QPointF(5, 5)).toPoint());
         QTRY_VERIFY(confirmed);
         QTRY_COMPARE(overlaysNamed(m_window, "showDialog").size(), 0);
+    }
+
+    // While a modal overlay is open the page under it stays: Escape belongs to the overlay
+    // (it closes one that the user may dismiss, as its own cancel control would) and the mouse's
+    // back button does nothing. A notice holds nothing.
+    void backActionsUnderOverlays_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");       // the overlay's objectName
+        QTest::addColumn<bool>("escapeCloses");
+        QTest::addColumn<QString>("escapeAction"); // what the overlay's owner hears on Escape
+        QTest::newRow("dialog without cancel") << "dialog" << "showDialog" << false << "";
+        QTest::newRow("dialog with cancel") << "cancellable dialog" << "showDialog" << true << "closed";
+        QTest::newRow("loading overlay") << "gif" << "loadingOverlay" << false << "";
+        QTest::newRow("activity alert") << "activity" << "activityAlert" << true << "cancel";
+        QTest::newRow("compulsory update") << "compulsory update" << "updateAlert" << false << "";
+        QTest::newRow("optional update") << "optional update" << "updateAlert" << true << "later";
+        QTest::newRow("announcement") << "announce" << "announceAlert" << true << "close";
+    }
+    void backActionsUnderOverlays()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(bool, escapeCloses);
+        QFETCH(QString, escapeAction);
+        GoSplitRouters::instance()->prepJumpRoute("/nosuchpage/1");
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+
+        QStringList heard;
+        UiUtils *utils = UiUtils::instance();
+        const auto record = [&](const QString &action) { heard << action; };
+        VersionModel version;
+        version.version = "9.9.9";
+        if (kind == "dialog")
+            utils->showDialog(QStringLiteral("正文"), QString(), std::function<void()>([&] { heard << "confirmed"; }));
+        else if (kind == "cancellable dialog")
+            utils->showDialog(QStringLiteral("正文"), Utils::txt("quxao"),
+                              std::function<void(bool)>([&](bool confirmed) { heard << (confirmed ? "confirmed" : "closed"); }));
+        else if (kind == "gif")
+            utils->startGif(Utils::txt("jzz"));
+        else if (kind == "activity")
+            UpdateSysAlert::views().activity(AlertAdsModel(), [&](bool tapped) { heard << (tapped ? "tap" : "cancel"); });
+        else if (kind.endsWith("update"))
+            UpdateSysAlert::views().update(version, kind.startsWith("compulsory"), {"一"}, record);
+        else if (kind == "announce")
+            UpdateSysAlert::views().announce({QStringLiteral("公告")}, [&] { heard << "close"; });
+        QTRY_COMPARE(overlaysNamed(m_window, name).size(), 1);
+
+        // The back button, on the backdrop, leaves both the overlay and the page.
+        QTest::mouseClick(m_window, Qt::BackButton, {}, QPoint(700, 60));
+        QTest::qWait(100);
+        QCOMPARE(overlaysNamed(m_window, name).size(), 1);
+        QCOMPARE(depth(), 2);
+        QCOMPARE(heard, QStringList());
+
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        if (escapeCloses)
+            QTRY_COMPARE(overlaysNamed(m_window, name).size(), 0);
+        else
+            QTest::qWait(100);
+        QCOMPARE(overlaysNamed(m_window, name).size(), escapeCloses ? 0 : 1);
+        QCOMPARE(heard, escapeCloses ? QStringList{escapeAction} : QStringList());
+        QCOMPARE(depth(), 2);
+
+        // With the overlay gone, or beside a mere notice, Escape goes back again.
+        utils->closeAllOverlays();
+        QTRY_COMPARE(overlaysNamed(m_window, name).size(), 0);
+        utils->showText(QStringLiteral("提示"));
+        QTRY_COMPARE(overlaysNamed(m_window, "noticeToast").size(), 1);
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        GoSplitRouters::instance()->prepJumpRoute("/nosuchpage/2");
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        QTest::mouseClick(m_window, Qt::BackButton, {}, QPoint(700, 60));
+        QTRY_COMPARE(depth(), 1);
     }
 
     void emptyNoticeShowsItsDefault()

@@ -23,6 +23,7 @@ class TestStartupPage : public QObject
     Q_OBJECT
 
 private slots:
+    void routeHandedAtStartOpensOnceTheShellStands_data();
     void routeHandedAtStartOpensOnceTheShellStands();
     void phoneShellKeepsEveryTabAlive();
     void failureThenRetryThenChosenLine()
@@ -60,21 +61,41 @@ private slots:
     }
 };
 
+void TestStartupPage::routeHandedAtStartOpensOnceTheShellStands_data()
+{
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<QString>("stackName");
+    QTest::newRow("desktop") << false << "splitStack";
+    QTest::newRow("phone") << true << "phoneStack";
+}
+
+// Routes asked for before the shell stands (vexa --open, the login page after an ended login)
+// open in order once it does, in either layout.
 void TestStartupPage::routeHandedAtStartOpensOnceTheShellStands()
 {
+    QFETCH(bool, phone);
+    QFETCH(QString, stackName);
     ClientFixture client;
     client.startServer();
-    GoSplitRouters::instance()->setPendingRoute(QStringLiteral("/homecontentdetailpage/42"));
+    Utils::setPhoneLayout(phone);
+    GoSplitRouters::instance()->addPendingRoute(QStringLiteral("/homecontentdetailpage/42"));
+    GoSplitRouters::instance()->addPendingRoute(QString());
+    GoSplitRouters::instance()->addPendingRoute(QStringLiteral("/mineloginpage"));
     QQmlApplicationEngine engine;
     EngineSetup::prepare(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/Vexa/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QTRY_VERIFY_WITH_TIMEOUT(findItem(window, "splitStack"), 10000);
-    QQuickItem *stack = findItem(window, "splitStack");
-    QTRY_COMPARE_WITH_TIMEOUT(stack->property("depth").toInt(), 2, 5000);
-    auto *page = stack->property("currentItem").value<QQuickItem *>();
-    QCOMPARE(page->property("routeName").toString(), QStringLiteral("homecontentdetailpage"));
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(window, stackName), 10000);
+    QQuickItem *stack = findItem(window, stackName);
+    QTRY_COMPARE_WITH_TIMEOUT(stack->property("depth").toInt(), 3, 5000);
+    QQuickItem *below = stack->property("currentItem").value<QQuickItem *>();
+    QCOMPARE(below->property("routeName").toString(), QStringLiteral("mineloginpage"));
+    QMetaObject::invokeMethod(stack, "get", Q_RETURN_ARG(QQuickItem *, below), Q_ARG(int, 1));
+    QCOMPARE(below->property("routeName").toString(), QStringLiteral("homecontentdetailpage"));
+    QTest::qWait(600);
+    QCOMPARE(stack->property("depth").toInt(), 3);
     UiUtils::instance()->closeAllOverlays();
+    Utils::setPhoneLayout(false);
 }
 
 void TestStartupPage::phoneShellKeepsEveryTabAlive()

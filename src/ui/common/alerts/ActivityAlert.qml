@@ -5,6 +5,7 @@ import Vexa
 AlertView {
     id: alert
     objectName: "activityAlert"
+    escapeAction: "cancel"
     onBackdropTapped: { alert.act("cancel"); alert.dismiss(false) }
 
     Column {

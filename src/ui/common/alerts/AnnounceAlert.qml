@@ -5,6 +5,7 @@ import Vexa
 AlertView {
     id: alert
     objectName: "announceAlert"
+    escapeAction: "close"
     onBackdropTapped: { alert.act("close"); alert.dismiss(false) }
 
     Item {

@@ -8,6 +8,7 @@ AlertView {
     id: alert
     objectName: "updateAlert"
     readonly property bool compulsory: spec.compulsory === true
+    escapeAction: compulsory ? "" : "later"
 
     Item {
         anchors.centerIn: parent

@@ -7,6 +7,10 @@ OverlayView {
     readonly property real alertWidth: StyleTheme.w(305)
     // A tap on the backdrop; alerts that close there say so.
     signal backdropTapped()
+    // The action of the alert's own closing control, which Escape takes; none: Escape leaves
+    // the alert open.
+    property string escapeAction: ""
+    onEscapePressed: if (escapeAction !== "") { act(escapeAction); dismiss(false) }
     function act(action) { Utils.overlayAction(spec.id, action) }
 
     Rectangle {
@@ -17,7 +21,8 @@ OverlayView {
         objectName: "alertBackdrop"
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
-        onClicked: alert.backdropTapped()
+        // Other buttons (the mouse's back button among them) are held here, not taken as a tap.
+        onClicked: (mouse) => { if (mouse.button === Qt.LeftButton) alert.backdropTapped() }
         onWheel: (wheel) => wheel.accepted = true
     }
 }

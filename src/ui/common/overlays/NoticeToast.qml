@@ -5,6 +5,9 @@ import Vexa
 OverlayView {
     id: toast
     objectName: "noticeToast"
+    modal: false
+    // Above the dialogs and alerts, even those opened after it: a notice is read while they wait.
+    z: 1
 
     Rectangle {
         id: box

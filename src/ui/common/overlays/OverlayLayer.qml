@@ -9,6 +9,26 @@ Item {
     z: 1000
 
     readonly property int openCount: views.children.length
+    // A modal view is open: the window's back actions belong to it.
+    readonly property bool modalOpen: topModal() !== null
+
+    // The most recently opened modal view still showing, or null.
+    function topModal() {
+        for (let i = views.children.length - 1; i >= 0; --i) {
+            const view = views.children[i]
+            if (view.modal && !view.finished)
+                return view
+        }
+        return null
+    }
+    // Hands Escape to the topmost modal view; false when none is open, so the key goes back a page.
+    function handleEscape() {
+        const view = topModal()
+        if (view === null)
+            return false
+        view.escapePressed()
+        return true
+    }
 
     function viewComponent(kind) {
         switch (kind) {

@@ -7,6 +7,11 @@ Item {
     anchors.fill: parent
     property var spec: ({})
     property bool finished: false
+    // A modal view holds the window: the pages below take no back action while it shows.
+    property bool modal: true
+    // Escape reached this view, the topmost modal one. Views that the user may dismiss close
+    // here as their own cancel control would; the others stay.
+    signal escapePressed()
 
     // Removes the view and tells Utils (confirmed: a dialog's confirm button).
     function dismiss(confirmed) {

@@ -3,11 +3,12 @@ import Vexa
 
 // The confirmation dialog: darkened backdrop (38 %), a light grey box that slides up, grows
 // and fades in over 300 ms; title "wxts", the body, and the button row. Only its buttons close
-// it: neither the backdrop nor the back action does.
+// it: neither the backdrop nor the back action does. Escape is its cancel button, when it has one.
 OverlayView {
     id: dialog
     objectName: "showDialog"
     readonly property bool hasCancel: (spec.cancelTxt || "") !== ""
+    onEscapePressed: if (hasCancel) dismiss(false)
 
     Rectangle {
         anchors.fill: parent

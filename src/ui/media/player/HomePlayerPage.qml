@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Vexa
 
 // A video full-window. The route hands over the cover and video addresses URI-encoded. Space
-// plays or pauses, the arrows step back and forth, Escape closes (through the shell).
+// plays or pauses, the arrows step back and forth, Escape closes (the window's back action).
 BaseWidgetState {
     id: page
     objectName: "homePlayerPage"
