@@ -6,6 +6,7 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <unistd.h>
+#include <utility>
 
 void EngineSetup::beforeApplication()
 {
