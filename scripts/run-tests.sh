@@ -5,4 +5,6 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 BUILD_DIR="${VEXA_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 300
+# The suites mostly wait (on sockets, renders, a browser), so they run side by side, one per
+# processor; each takes its own ports (port 0) and its own virtual display.
+ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 300 -j"$(nproc)"

@@ -20,6 +20,7 @@ Q_IMPORT_QML_PLUGIN(VexaPlugin)
 
 int main(int argc, char *argv[])
 {
+    EngineSetup::beforeApplication();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vexa"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("com.pwa.vexa"));

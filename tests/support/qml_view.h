@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/engine_setup.h"
+#include "web_engine_first.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>

@@ -6,6 +6,8 @@
 #include "json_text.h"
 #include "quick_find.h"
 #include "screenshots.h"
+#include "test_http_server.h"
+#include "web_engine_first.h"
 #include "common/style_theme.h"
 #include "common/alerts/update_sys_alert.h"
 #include "common/ui_utils.h"
@@ -118,17 +120,21 @@ private slots:
         QTRY_COMPARE(depth(), 2);
         QCOMPARE(top()->objectName(), QStringLiteral("emptyPage"));
         QCOMPARE(textOf(top(), "navTitle"), Utils::txt("404ym"));
-        GoSplitRouters::instance()->prepJumpRoute("/web/https%3A%2F%2Fexample.com");
+        // A web address opens inside the program, with the page's title in the bar.
+        TestHttpServer web;
+        web.on("/a.html", TestHttpServer::Response{200, "<title>In the app</title>", "text/html"});
+        GoSplitRouters::instance()->prepJumpRoute(QStringLiteral("/web/") + QString::fromLatin1(QUrl::toPercentEncoding(web.url("/a.html"))));
         QTRY_COMPARE(depth(), 3);
-        QCOMPARE(top()->property("address").toString(), QStringLiteral("https://example.com"));
-        // Without the web engine the address goes to the system browser.
-        QCOMPARE(m_opened.value(0), QUrl("https://example.com"));
+        QCOMPARE(top()->property("address").toString(), web.url("/a.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(top(), "navTitle"), QStringLiteral("In the app"), 30000);
+        QVERIFY(m_opened.isEmpty());
         GoSplitRouters::instance()->prepJumpRoute(""); // nothing
         QTest::qWait(50);
         QCOMPARE(depth(), 3);
 
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
         QQuickItem *back = findItem(top(), "backArrow");
         QVERIFY(back && back->isVisible());
         QTest::mouseClick(m_window, Qt::LeftButton, {}, back->mapToScene(QPointF(5, 5)).toPoint());
