@@ -157,7 +157,7 @@ Utils::ContentSpan Utils::getContentSpan(const QString &text, const ContentSpanO
     return span;
 }
 
-double Utils::ContentSpan::lineHeight(double unit) const
+double Utils::ContentSpan::lineHeight(const TextStyle &style, double unit)
 {
     return (strutHeight + strutLeading) * style.fontSize * unit;
 }

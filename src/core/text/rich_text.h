@@ -54,7 +54,8 @@ struct ContentSpan
     static constexpr char extraAnchor[] = "#extra";
 
     // Every line's height in logical pixels, whatever the runs' sizes: the strut is forced.
-    double lineHeight(double unit = 1.0) const;
+    double lineHeight(double unit = 1.0) const { return lineHeight(style, unit); }
+    static double lineHeight(const TextStyle &style, double unit);
 
     // The span as rich text for the interface's text item: every character of the text is
     // escaped and shown as stored (runs of blanks, tabs, leading blanks, line breaks), and the

@@ -17,13 +17,13 @@ Item {
     property real leadingSpacing: StyleTheme.w(5)
     property bool isCopy: false
     readonly property alias lineHeight: spanState.lineHeight
-    readonly property string hoveredLink: body.item ? body.item.hoveredLink : ""
     signal extraSpanActivated()
 
-    // The loader's own implicit size follows its text; reading the text's directly makes a
-    // binding loop while the loader sizes it.
-    implicitWidth: body.implicitWidth
-    implicitHeight: Math.max(body.implicitHeight, leading.item ? leading.y + leading.height : 0)
+    // The selectable form's loader gives its own implicit size: reading the loaded item's
+    // directly makes a binding loop while the loader sizes it.
+    implicitWidth: isCopy ? selectable.implicitWidth : plain.implicitWidth
+    implicitHeight: Math.max(isCopy ? selectable.implicitHeight : plain.implicitHeight,
+                             leading.item ? leading.y + leading.height : 0)
 
     ContentSpanState {
         id: spanState
@@ -36,29 +36,31 @@ Item {
         onExtraSpanActivated: span.extraSpanActivated()
     }
 
-    Loader {
-        id: body
+    // Not selectable: presses away from a link reach the items under it (a row's own tap).
+    // Most spans are this one, so it is made directly; the selectable form only on demand.
+    Text {
+        id: plain
+        objectName: span.isCopy ? "" : "contentSpanText"
+        visible: !span.isCopy
         width: span.width
-        sourceComponent: span.isCopy ? selectableText : plainText
+        textFormat: Text.RichText
+        wrapMode: Text.Wrap
+        text: span.isCopy ? "" : spanState.html
+        onLinkActivated: (link) => spanState.activate(link)
+        HoverHandler { cursorShape: plain.hoveredLink ? Qt.PointingHandCursor : undefined }
+    }
+    Loader {
+        id: selectable
+        width: span.width
+        active: span.isCopy
+        sourceComponent: selectableText
     }
     Loader {
         id: leading
         objectName: "contentSpanLeading"
-        sourceComponent: span.isCopy ? null : span.leadingItem
+        active: !span.isCopy && span.leadingItem !== null
+        sourceComponent: span.leadingItem
         y: Math.max(0, (spanState.lineHeight - height) / 2)
-    }
-
-    Component {
-        id: plainText
-        // Not selectable: presses away from a link reach the items under it (a row's own tap).
-        Text {
-            objectName: "contentSpanText"
-            textFormat: Text.RichText
-            wrapMode: Text.Wrap
-            text: spanState.html
-            onLinkActivated: (link) => spanState.activate(link)
-            HoverHandler { cursorShape: parent.hoveredLink ? Qt.PointingHandCursor : undefined }
-        }
     }
 
     Component {

@@ -82,20 +82,38 @@ void ContentSpanState::setFirstLineIndent(qreal indent)
         return;
     m_firstLineIndent = indent;
     emit firstLineIndentChanged();
-    emit htmlChanged();
+    if (m_complete)
+        emit htmlChanged();
 }
 
 void ContentSpanState::invalidate()
 {
     m_span.reset();
+    if (m_complete)
+        emit htmlChanged();
+}
+
+void ContentSpanState::classBegin()
+{
+    m_complete = false;
+}
+
+void ContentSpanState::componentComplete()
+{
+    m_complete = true;
     emit htmlChanged();
+}
+
+Utils::TextStyle ContentSpanState::textStyle() const
+{
+    return resolved(m_style, Utils::ContentSpanOptions().style);
 }
 
 const Utils::ContentSpan &ContentSpanState::span() const
 {
     if (!m_span) {
         Utils::ContentSpanOptions options;
-        options.style = resolved(m_style, options.style);
+        options.style = textStyle();
         options.lightStyle = resolved(m_lightStyle, options.lightStyle);
         const QVariantMap extra = m_extraSpan.toMap();
         const QString extraText = extra.value(QStringLiteral("text")).toString();
@@ -109,12 +127,14 @@ const Utils::ContentSpan &ContentSpanState::span() const
 
 QString ContentSpanState::html() const
 {
+    if (!m_complete)
+        return {};
     return span().toHtml(StyleTheme::instance()->scale(), m_firstLineIndent);
 }
 
 qreal ContentSpanState::lineHeight() const
 {
-    return span().lineHeight(StyleTheme::instance()->scale());
+    return Utils::ContentSpan::lineHeight(textStyle(), StyleTheme::instance()->scale());
 }
 
 bool ContentSpanState::activate(const QString &link)

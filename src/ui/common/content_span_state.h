@@ -12,9 +12,10 @@
 // caller's styles, as rich text that keeps the text as stored, and the one place where a tap
 // on it is decided. Styles are a style name ("font_black_31_17") or a map with "units",
 // "color" and "weight" (what StyleTheme.textStyle gives).
-class ContentSpanState : public QObject
+class ContentSpanState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QVariant style READ style WRITE setStyle NOTIFY styleChanged)
@@ -46,6 +47,9 @@ public:
     QString html() const;
     qreal lineHeight() const;
 
+    void classBegin() override;
+    void componentComplete() override;
+
     // A tapped anchor: one of the text's own web addresses goes to Utils.openURL, the extra
     // run to extraSpanActivated; anything else does nothing. True when something happened.
     Q_INVOKABLE bool activate(const QString &link);
@@ -61,6 +65,7 @@ signals:
     void extraSpanActivated();
 
 private:
+    Utils::TextStyle textStyle() const;
     const Utils::ContentSpan &span() const;
     void invalidate();
 
@@ -70,6 +75,9 @@ private:
     QVariant m_extraSpan;
     bool m_isCopy = false;
     qreal m_firstLineIndent = 0;
-    // Made again on the first read after a change: QML sets the inputs one by one.
+    // QML sets the inputs one by one, and a text item lays its rich text out again on every
+    // change: nothing is made until all of them are in.
+    bool m_complete = true;
+    // Made again on the first read after a change.
     mutable std::optional<Utils::ContentSpan> m_span;
 };

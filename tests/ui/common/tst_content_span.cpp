@@ -120,6 +120,16 @@ private slots:
                  qPrintable(QStringLiteral("%1 vs %2").arg(first->implicitWidth()).arg(second->implicitWidth())));
     }
 
+    // Pages convert stored titles and comments before drawing them.
+    void convertsFromQml()
+    {
+        const QByteArray qml = "import QtQuick\nimport Vexa\n"
+                               "Item { property string converted: Utils.convertEmojiAndHtml(stored) }\n";
+        auto view = showQml(qml, {{"stored", QStringLiteral("&lt;b&gt; \\\\u4E2D &#x1F600; \\u4E2D")}});
+        QCOMPARE(view->rootObject()->property("converted").toString(),
+                 QStringLiteral("<b> 中 ") + QString::fromUcs4(U"\U0001F600") + QStringLiteral(" \\u4E2D"));
+    }
+
     // Every line is 1.5 times the text's size tall, at any window scale; a long line wraps
     // within the width and keeps that height per line.
     void lineHeightApplied_data()
