@@ -109,10 +109,8 @@ QString runHtml(const Utils::ContentRun &run, const QString &href, double unit)
     escaped.replace(QLatin1Char('\n'), QLatin1String("<br>"));
     // The rich-text reader drops a font size in fractions of a pixel, so scaled sizes are rounded.
     const QString span = QStringLiteral("<span style=\"color:%1;font-size:%2px;font-weight:%3\">%4</span>")
-                             .arg(cssColor(run.style.color))
-                             .arg(qMax(1, qRound(run.style.fontSize * unit)))
-                             .arg(run.style.weight)
-                             .arg(escaped);
+                             .arg(cssColor(run.style.color), QString::number(qMax(1, qRound(run.style.fontSize * unit))),
+                                  QString::number(run.style.weight), escaped);
     if (href.isEmpty())
         return span;
     return QStringLiteral("<a href=\"%1\" style=\"text-decoration:none\">%2</a>").arg(href.toHtmlEscaped(), span);

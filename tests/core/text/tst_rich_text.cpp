@@ -166,6 +166,9 @@ private slots:
                                               << "  x  https://ok.example/p  y" << QStringList{"https://ok.example/p"};
         QTest::newRow("other platforms' line ends") << "one\r\ntwo\rthree" << "one\ntwo\nthree" << QStringList{};
         QTest::newRow("no address") << "just & text <i>" << "just & text <i>" << QStringList{};
+        QTest::newRow("argument markers") << "50% off %1 %2 %4 https://ok.example/%1"
+                                          << "50% off %1 %2 %4 https://ok.example/%1"
+                                          << QStringList{"https://ok.example/%1"};
     }
     void drawnText()
     {
