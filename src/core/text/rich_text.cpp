@@ -94,15 +94,26 @@ QString cssColor(quint32 argb)
         .arg(QString::number((argb >> 24) / 255.0, 'g', 3));
 }
 
-QString runHtml(const Utils::ContentRun &run, double unit)
+QString pixels(double value)
 {
+    return QString::number(value, 'f', 2) + QLatin1String("px");
+}
+
+QString runHtml(const Utils::ContentRun &run, const QString &href, double unit)
+{
+    // Line ends of any platform break the line; blanks and tabs are kept by the block's
+    // white-space rule.
     QString escaped = run.text.toHtmlEscaped();
+    escaped.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    escaped.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     escaped.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    const QString span = QStringLiteral("<span style=\"color:%1;font-size:%2px\">%3</span>")
-                             .arg(cssColor(run.style.color), QString::number(run.style.fontSize * unit), escaped);
-    if (!run.isLink())
+    // The rich-text reader drops a font size in fractions of a pixel, so scaled sizes are rounded.
+    const QString span = QStringLiteral("<span style=\"color:%1;font-size:%2px;font-weight:%3\">%4</span>")
+                             .arg(cssColor(run.style.color), QString::number(qMax(1, qRound(run.style.fontSize * unit))),
+                                  QString::number(run.style.weight), escaped);
+    if (href.isEmpty())
         return span;
-    return QStringLiteral("<a href=\"%1\" style=\"text-decoration:none\">%2</a>").arg(run.link.toHtmlEscaped(), span);
+    return QStringLiteral("<a href=\"%1\" style=\"text-decoration:none\">%2</a>").arg(href.toHtmlEscaped(), span);
 }
 } // namespace
 
@@ -127,6 +138,7 @@ Utils::ContentSpan Utils::getContentSpan(const QString &text, const ContentSpanO
     static const QRegularExpression webAddress(QStringLiteral(
         "(http|ftp|https)://([\\w_-]+(?:(?:\\.[\\w_-]+)+))([\\w.,@?^=%&:/~+#-]*[\\w@?^=%&/~+#-])?"));
     ContentSpan span;
+    span.style = options.style;
     span.selectable = options.isCopy;
     if (!options.isCopy && options.extraSpan)
         span.extra = *options.extraSpan;
@@ -143,14 +155,23 @@ Utils::ContentSpan Utils::getContentSpan(const QString &text, const ContentSpanO
     return span;
 }
 
-QString Utils::ContentSpan::toHtml(double unit) const
+double Utils::ContentSpan::lineHeight(const TextStyle &style, double unit)
 {
-    QString html;
+    return (strutHeight + strutLeading) * style.fontSize * unit;
+}
+
+QString Utils::ContentSpan::toHtml(double unit, double firstLineIndent) const
+{
+    // pre-wrap keeps the stored blanks and still wraps long lines; a fixed line height is the
+    // forced strut.
+    QString html = QStringLiteral(
+                       "<div style=\"white-space:pre-wrap;line-height:%1;-qt-line-height-type:fixed;text-indent:%2\">")
+                       .arg(pixels(lineHeight(unit)), pixels(firstLineIndent));
     if (!selectable && !extra.text.isEmpty())
-        html += runHtml(extra, unit);
+        html += runHtml(extra, QLatin1String(extraAnchor), unit);
     for (const ContentRun &run : runs)
-        html += runHtml(run, unit);
-    return html;
+        html += runHtml(run, run.link, unit);
+    return html + QLatin1String("</div>");
 }
 
 bool Utils::ContentSpan::activate(const QString &href, const std::function<void(const QString &)> &openUrl) const

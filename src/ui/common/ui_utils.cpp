@@ -58,13 +58,7 @@ QString UiUtils::renderFixedNumber(double n) const { return Utils::renderFixedNu
 QString UiUtils::renderByteNumber(double n) const { return Utils::renderByteNumber(qint64(n)); }
 QString UiUtils::subStringFour(const QString &text) const { return Utils::subStringFour(text); }
 QString UiUtils::getPICURL(const QVariantMap &record) const { return Utils::getPICURL(record); }
-QString UiUtils::contentHtml(const QString &text, double fontUnits) const
-{
-    Utils::ContentSpanOptions options;
-    options.style.fontSize = fontUnits;
-    options.lightStyle.fontSize = fontUnits;
-    return Utils::getContentSpan(text, options).toHtml(StyleTheme::instance()->scale());
-}
+QString UiUtils::convertEmojiAndHtml(const QString &text) const { return Utils::convertEmojiAndHtml(text); }
 
 QString UiUtils::encry(const QString &text) const { return EncDecrypt::encry(text); }
 QString UiUtils::decry(const QString &hex) const { return EncDecrypt::decry(hex); }

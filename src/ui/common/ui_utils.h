@@ -33,9 +33,9 @@ public:
     Q_INVOKABLE QString renderByteNumber(double n) const;
     Q_INVOKABLE QString subStringFour(const QString &text) const;
     Q_INVOKABLE QString getPICURL(const QVariantMap &record) const;
-    // A stored text as rich text for a Text item (Text.RichText): its web addresses become the
-    // only links; hand the activated link to openURL.
-    Q_INVOKABLE QString contentHtml(const QString &text, double fontUnits = 14) const;
+    // A stored text with its character references and doubly escaped code points decoded. The
+    // rich-text view of such a text, with its links, is the ContentSpan element.
+    Q_INVOKABLE QString convertEmojiAndHtml(const QString &text) const;
     // The media cipher's text form, for picture lists passed to the viewer.
     Q_INVOKABLE QString encry(const QString &text) const;
     Q_INVOKABLE QString decry(const QString &hex) const;

@@ -49,15 +49,9 @@ AlertView {
                         width: parent.width - 2 * StyleTheme.w(20)
                         Repeater {
                             model: alert.spec.tips || []
-                            Text {
+                            ContentSpan {
                                 width: tips.width
-                                textFormat: Text.RichText
-                                text: Utils.contentHtml(modelData)
-                                onLinkActivated: (link) => Utils.openURL(link)
-                                wrapMode: Text.Wrap
-                                font.pixelSize: StyleTheme.sp(14)
-                                color: StyleTheme.gray77Color
-                                lineHeight: 1.3
+                                text: modelData
                             }
                         }
                     }
