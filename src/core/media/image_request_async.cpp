@@ -151,7 +151,11 @@ private:
                 result.error = QStringLiteral("EncDecrypt failed");
             } else if (KvBox *box = store ? AppGlobal::imageCacheBox.get() : nullptr) {
                 box->put(ImageRequestAsync::cacheKey(address), *result.bytes);
-                box->evictLeastRecentlyUsed(ImageRequestAsync::cacheLimit());
+                // Past the limit, down to nine tenths of it: ordering the cache by use then
+                // happens once per many pictures rather than for each new one.
+                const qint64 limit = ImageRequestAsync::cacheLimit();
+                if (box->storedBytes() > limit)
+                    box->evictLeastRecentlyUsed(limit - limit / 10);
             }
             if (self)
                 QMetaObject::invokeMethod(self, [self, key, result] { self->finish(key, result); });
