@@ -205,6 +205,7 @@ private slots:
         wheel(view.get(), moved, 3);
         QVERIFY(cell->property("zoom").toReal() > 1.9);
         QVERIFY(QLineF(underMoved, picture(view.get())->mapFromScene(moved)).length() < 0.5);
+        QTRY_VERIFY(findItem(picture(view.get()), "netImageDetail")->isVisible());
         saveScreenshot(view.get(), "preview-wheel-zoomed");
 
         // More turns down than up: back at 1×, exactly where it started.
