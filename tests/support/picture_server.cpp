@@ -16,6 +16,11 @@ QByteArray PictureServer::addPicture(const QString &path, int w, int h, QColor c
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
+    return addImage(path, image);
+}
+
+QByteArray PictureServer::addImage(const QString &path, const QImage &image)
+{
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

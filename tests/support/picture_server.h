@@ -13,6 +13,8 @@ public:
     PictureServer();
     // Serves a w × h PNG of one colour at path, enciphered.
     QByteArray addPicture(const QString &path, int w, int h, QColor colour = QColor(0xF6, 0x4A, 0x52));
+    // Serves the image as a PNG at path, enciphered.
+    QByteArray addImage(const QString &path, const QImage &image);
     void addBytes(const QString &path, const QByteArray &plain);
     int fetchesOf(const QString &path) const { return int(requestsTo(path).size()); }
 };

@@ -1,6 +1,7 @@
 #include "app/first_fetches.h"
 
 #include "app/app_global.h"
+#include "media/image_request_async.h"
 
 void FirstFetches::storeForNextStart(KvBox &appBox, const ConfigModel &config)
 {
@@ -25,9 +26,12 @@ QVariantMap FirstFetches::advertForNextStart(const AdsModel &ads)
 
 bool FirstFetches::checkImageCache(KvBox &imageCacheBox)
 {
-    if (imageCacheBox.fileSize() / 1000000.0 <= 500)
+    const qint64 limit = ImageRequestAsync::cacheLimit();
+    if (imageCacheBox.fileSize() <= limit)
         return false;
-    return imageCacheBox.clear();
+    // The pictures shown last stay; the file then gives back what the others took (a cache
+    // from before the limit was kept as it grew, or pages freed by removals).
+    return imageCacheBox.evictLeastRecentlyUsed(limit) >= 0 && imageCacheBox.compact();
 }
 
 std::optional<QString> FirstFetches::invitationCode(const QString &clipboardText)

@@ -15,7 +15,8 @@ void storeForNextStart(KvBox &appBox, const ConfigModel &config);
 // The launch advert for the next start, once its picture has been fetched: "image", "url" and,
 // so that a tap can be reported, the advert's "id" and "type".
 QVariantMap advertForNextStart(const AdsModel &ads);
-// Empties the picture cache when its file is over 500 MB; true when it did.
+// When the picture cache's file is over the cache's limit (500 MB): drops its least recently
+// used pictures down to the limit and shrinks the file; true when it did.
 bool checkImageCache(KvBox &imageCacheBox);
 // The invitation code of a clipboard text "vexa_aff:CODE", if any.
 std::optional<QString> invitationCode(const QString &clipboardText);

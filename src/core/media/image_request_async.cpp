@@ -4,6 +4,7 @@
 #include "net/encdecrypt.h"
 #include "app/worker_pool.h"
 
+#include <QCache>
 #include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
@@ -14,7 +15,15 @@
 #include <QVariantMap>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+
 namespace {
+
+std::atomic<qint64> g_cacheLimit{ImageRequestAsync::defaultCacheLimit};
+
+// Enough for the pictures of the screens in view, so a picture read twice within a moment
+// comes from memory.
+constexpr qint64 kRecentBytesLimit = 32LL * 1024 * 1024;
 
 struct Waiter
 {
@@ -59,13 +68,23 @@ public:
         entry.useCache = useCache;
         entry.waiters.append(std::move(waiter));
 
-        if (useCache && AppGlobal::imageCacheBox) {
-            const QByteArray cached = AppGlobal::imageCacheBox->bytes(ImageRequestAsync::cacheKey(address));
-            if (!cached.isEmpty())
-                return finish(key, {cached, {}});
+        if (useCache) {
+            if (const QByteArray *recent = m_recent.object(address))
+                return finish(key, {*recent, {}});
+            if (KvBox *box = AppGlobal::imageCacheBox.get()) {
+                const QString cacheKey = ImageRequestAsync::cacheKey(address);
+                const QByteArray cached = box->bytes(cacheKey);
+                if (!cached.isEmpty()) {
+                    // A picture read is a use: it is kept over those not shown for longer.
+                    box->touch(cacheKey);
+                    return finish(key, {cached, {}});
+                }
+            }
         }
         fetch(key);
     }
+
+    void forgetRecent() { m_recent.clear(); }
 
     void cancel(ImageRequestAsync::Ticket ticket)
     {
@@ -128,10 +147,16 @@ private:
         QtConcurrent::run(WorkerPool::instance(), [self, key, body, store, address] {
             ImageResult result;
             result.bytes = EncDecrypt::decryptImage(body);
-            if (!result.bytes)
+            if (!result.bytes) {
                 result.error = QStringLiteral("EncDecrypt failed");
-            else if (store && AppGlobal::imageCacheBox)
-                AppGlobal::imageCacheBox->put(ImageRequestAsync::cacheKey(address), *result.bytes);
+            } else if (KvBox *box = store ? AppGlobal::imageCacheBox.get() : nullptr) {
+                box->put(ImageRequestAsync::cacheKey(address), *result.bytes);
+                // Past the limit, down to nine tenths of it: ordering the cache by use then
+                // happens once per many pictures rather than for each new one.
+                const qint64 limit = ImageRequestAsync::cacheLimit();
+                if (box->storedBytes() > limit)
+                    box->evictLeastRecentlyUsed(limit - limit / 10);
+            }
             if (self)
                 QMetaObject::invokeMethod(self, [self, key, result] { self->finish(key, result); });
         });
@@ -140,6 +165,8 @@ private:
     void finish(const QString &key, const ImageResult &result)
     {
         const Entry entry = m_inFlight.take(key);
+        if (entry.useCache && result.bytes)
+            m_recent.insert(entry.address, new QByteArray(*result.bytes), qMax<qsizetype>(1, result.bytes->size()));
         for (const Waiter &waiter : entry.waiters) {
             if (!waiter.context)
                 continue;
@@ -151,6 +178,8 @@ private:
     }
 
     QHash<QString, Entry> m_inFlight;
+    // Plain bytes by address, least recently asked for dropped first.
+    QCache<QString, QByteArray> m_recent{kRecentBytesLimit};
     QNetworkAccessManager *m_network = nullptr;
 };
 
@@ -184,9 +213,25 @@ void ImageRequestAsync::cancel(Ticket ticket)
     QMetaObject::invokeMethod(pipeline, [pipeline, ticket] { pipeline->cancel(ticket); });
 }
 
+void ImageRequestAsync::forgetRecent()
+{
+    ImagePipeline *pipeline = ImagePipeline::instance();
+    QMetaObject::invokeMethod(pipeline, [pipeline] { pipeline->forgetRecent(); });
+}
+
 QString ImageRequestAsync::cacheKey(const QString &address)
 {
     return EncDecrypt::toMd5(address.toUtf8());
+}
+
+qint64 ImageRequestAsync::cacheLimit()
+{
+    return g_cacheLimit;
+}
+
+void ImageRequestAsync::setCacheLimit(qint64 bytes)
+{
+    g_cacheLimit = bytes;
 }
 
 QString Utils::getPICURL(const QVariantMap &record)

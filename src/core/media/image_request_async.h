@@ -11,7 +11,10 @@
 // enciphered picture, from the disk cache ("vexabox_ImageCache", keyed by the MD5 of the
 // address) or fetched and deciphered. Transfers run concurrently on a network thread of their
 // own (several in flight, as a browser does); only deciphering takes a worker of the pool.
-// Concurrent requests for one address share one fetch.
+// Concurrent requests for one address share one fetch, and the bytes of the pictures asked for
+// last stay in memory for a while, so that one view's several reads of a picture (its size,
+// then its frames; a sharper decode when zoomed) make one fetch even when the disk cache is
+// not open. The disk cache keeps within its limit by dropping the least recently used pictures.
 struct ImageResult
 {
     std::optional<QByteArray> bytes; // the plain picture bytes, or nothing on failure
@@ -28,9 +31,17 @@ Ticket getImageRequest(const QString &address, QObject *context, Callback done);
 Ticket isolatedImage(const QString &address, QObject *context, Callback done);
 // The caller no longer wants the answer; a transfer nobody waits for any more is abandoned.
 void cancel(Ticket ticket);
+// Drops the pictures kept in memory; later reads go to the disk cache or the network (as after
+// a restart, or once the disk cache was emptied).
+void forgetRecent();
 
 // Lower-case hexadecimal MD5 of the address's UTF-8 bytes.
 QString cacheKey(const QString &address);
+
+// How many bytes of pictures the disk cache holds at most.
+constexpr qint64 defaultCacheLimit = 500LL * 1000 * 1000;
+qint64 cacheLimit();
+void setCacheLimit(qint64 bytes);
 } // namespace ImageRequestAsync
 
 namespace Utils {

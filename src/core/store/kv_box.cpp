@@ -11,6 +11,8 @@ namespace {
 // Stored value kinds.
 constexpr int kText = 0, kInteger = 1, kList = 2, kMap = 3, kBytes = 4;
 
+const QString kStoredBytes = QStringLiteral("SELECT COALESCE(SUM(size), 0) FROM uses");
+
 bool isIntegerType(int typeId)
 {
     return typeId == QMetaType::Int || typeId == QMetaType::LongLong || typeId == QMetaType::UInt
@@ -28,10 +30,27 @@ KvBox::Opened KvBox::openFile(Check check)
 {
     if (!m_db.open(m_path))
         return Opened::Failed;
-    // Making the table reads the header and the schema: a file that is no database, or that is
-    // shorter than its header says, fails here.
-    bool sound = m_db.exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)"));
+    // Making the tables reads the header and the schema: a file that is no database, or that is
+    // shorter than its header says, fails here. Recency and size live in a table of their own,
+    // kept by triggers: read from behind a picture's bytes they would cost a walk over all its
+    // pages. Boxes from before it get one, in which their keys count as the oldest.
+    bool sound = m_db.migrate({
+        QStringLiteral("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)"),
+        QStringLiteral(
+            "CREATE TABLE uses (key TEXT PRIMARY KEY, used INTEGER NOT NULL, size INTEGER NOT NULL);"
+            "CREATE INDEX uses_by_time ON uses (used);"
+            "INSERT INTO uses SELECT key, 0, length(value) FROM entries;"
+            // No OR REPLACE here: the outer upsert's conflict handling would override it.
+            "CREATE TRIGGER entry_added AFTER INSERT ON entries BEGIN"
+            "  INSERT INTO uses VALUES (new.key, (SELECT COALESCE(MAX(used), 0) + 1 FROM uses), length(new.value));"
+            "END;"
+            "CREATE TRIGGER entry_changed AFTER UPDATE ON entries BEGIN"
+            "  UPDATE uses SET used = (SELECT MAX(used) + 1 FROM uses), size = length(new.value) WHERE key = new.key;"
+            "END;"
+            "CREATE TRIGGER entry_removed AFTER DELETE ON entries BEGIN"
+            "  DELETE FROM uses WHERE key = old.key;"
+            "END;"),
+    });
     if (sound) {
         sound = check == Check::Whole ? m_db.quickCheck() : m_db.exec(QStringLiteral("SELECT 1 FROM entries LIMIT 1"));
     }
@@ -183,8 +202,45 @@ bool KvBox::remove(const QString &key)
 
 bool KvBox::clear()
 {
-    QMutexLocker lock(&m_mutex);
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_db.exec(QStringLiteral("DELETE FROM entries")))
+            return false;
+    }
     // Dropping the rows alone would leave the file at its old size; the cache check reads it.
-    return m_db.exec(QStringLiteral("DELETE FROM entries")) && m_db.exec(QStringLiteral("VACUUM"))
-           && m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return compact();
+}
+
+bool KvBox::touch(const QString &key)
+{
+    QMutexLocker lock(&m_mutex);
+    // A counter rather than a clock, which may step back.
+    return m_db.exec(QStringLiteral("UPDATE uses SET used = (SELECT MAX(used) + 1 FROM uses) WHERE key = ?1"), {key});
+}
+
+qint64 KvBox::storedBytes() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_db.scalar(kStoredBytes).toLongLong();
+}
+
+int KvBox::evictLeastRecentlyUsed(qint64 limit)
+{
+    QMutexLocker lock(&m_mutex);
+    // The sum alone is cheap; ordering by use is not, and is needed only past the limit.
+    if (m_db.scalar(kStoredBytes).toLongLong() <= limit)
+        return 0;
+    // Newest first, the running total of sizes: every key from the first one past the limit
+    // on is older than all before it, so these are exactly the least recently used.
+    const bool ok = m_db.exec(QStringLiteral(
+        "DELETE FROM entries WHERE key IN (SELECT key FROM ("
+        " SELECT key, SUM(size) OVER (ORDER BY used DESC, key ROWS UNBOUNDED PRECEDING) AS upto FROM uses"
+        ") WHERE upto > ?1)"), {limit});
+    return ok ? m_db.changes() : -1;
+}
+
+bool KvBox::compact()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_db.exec(QStringLiteral("VACUUM")) && m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }

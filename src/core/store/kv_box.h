@@ -50,6 +50,18 @@ public:
     bool remove(const QString &key);
     bool clear();
 
+    // Recency, for a box used as a cache: every put marks its key as the most recently used,
+    // and so does touch, which readers call when a read counts as a use.
+    bool touch(const QString &key);
+    // The length of all stored values, in bytes for byte arrays (what a cache's limit counts;
+    // the file adds SQLite's pages).
+    qint64 storedBytes() const;
+    // Removes the least recently used keys until the stored values take at most limit; the
+    // number of keys removed, or -1 on failure.
+    int evictLeastRecentlyUsed(qint64 limit);
+    // Gives the free pages that removals leave back to the file system.
+    bool compact();
+
 private:
     KvBox(QString name, QString path);
     enum class Opened { Ok, Damaged, Failed };

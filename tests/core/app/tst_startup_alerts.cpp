@@ -1,9 +1,11 @@
 #include "app/first_fetches.h"
 #include "json_text.h"
 #include "app/startup_alerts.h"
+#include "media/image_request_async.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,17 +131,17 @@ private slots:
         QCOMPARE(FirstFetches::invitationCode(clipboard).value_or(QString()), code);
     }
 
-    void pictureCacheOver500MbIsEmptied_data()
+    void pictureCacheOver500MbIsTrimmed_data()
     {
         QTest::addColumn<qint64>("fileSize");
-        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<bool>("trimmed");
         QTest::newRow("600 MB") << qint64(600) * 1000 * 1000 << true;
         QTest::newRow("400 MB") << qint64(400) * 1000 * 1000 << false;
     }
-    void pictureCacheOver500MbIsEmptied()
+    void pictureCacheOver500MbIsTrimmed()
     {
         QFETCH(qint64, fileSize);
-        QFETCH(bool, cleared);
+        QFETCH(bool, trimmed);
         QTemporaryDir dir;
         QString path;
         {
@@ -154,12 +156,30 @@ private slots:
             QVERIFY(file.resize(fileSize));
         }
         auto box = KvBox::open(dir.path(), "vexabox_ImageCache");
-        QCOMPARE(FirstFetches::checkImageCache(*box), cleared);
-        QCOMPARE(box->contains("k"), !cleared);
-        if (cleared)
+        QCOMPARE(FirstFetches::checkImageCache(*box), trimmed);
+        // The picture fits within the limit: it stays, and the file gives its space back.
+        QVERIFY(box->contains("k"));
+        if (trimmed)
             QVERIFY(box->fileSize() < 1000000);
         QVERIFY(box->put("after", QByteArray("still works")));
         QCOMPARE(box->bytes("after"), QByteArray("still works"));
+    }
+
+    void pictureCacheOverItsLimitKeepsTheRecentPictures()
+    {
+        QTemporaryDir dir;
+        auto box = KvBox::open(dir.path(), "vexabox_ImageCache");
+        for (const char *key : {"old", "seen", "new"})
+            box->put(key, QByteArray(300 * 1000, 'p'));
+        box->touch("seen");
+        // A smaller limit than the pictures take, as a cache kept under a larger limit before.
+        ImageRequestAsync::setCacheLimit(700 * 1000);
+        const auto restoreLimit = qScopeGuard([] { ImageRequestAsync::setCacheLimit(ImageRequestAsync::defaultCacheLimit); });
+        QVERIFY(FirstFetches::checkImageCache(*box));
+        QVERIFY(!box->contains("old"));
+        QVERIFY(box->contains("seen") && box->contains("new"));
+        QVERIFY(box->fileSize() <= 700 * 1000);
+        QVERIFY(!FirstFetches::checkImageCache(*box));
     }
 
     void valuesForTheNextStart()

@@ -4,6 +4,8 @@
 #include "picture_server.h"
 #include "app/startup.h"
 
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -64,6 +66,7 @@ private slots:
 
         // The same data folder opened again (as at the next start): no request at all.
         const QString dir = client.dataDir();
+        ImageRequestAsync::forgetRecent();
         AppGlobal::reset();
         QVERIFY(Startup::run({dir, {}}).isEmpty());
         QCOMPARE(fetch(address).bytes.value(), plain);
@@ -72,6 +75,57 @@ private slots:
         // Without the cache: fetched again, nothing written.
         QCOMPARE(fetch(address, false).bytes.value(), plain);
         QCOMPARE(server.fetchesOf("/cover.png"), 2);
+    }
+
+    void cacheStaysUnderItsLimitDroppingTheLeastRecentlyUsed()
+    {
+        ClientFixture client;
+        PictureServer server;
+        // Three of these fit; the cache holds bytes, so noise stands in for pictures.
+        constexpr int pictureSize = 100 * 1000;
+        constexpr qint64 limit = 350 * 1000;
+        ImageRequestAsync::setCacheLimit(limit);
+        const auto restoreLimit = qScopeGuard([] { ImageRequestAsync::setCacheLimit(ImageRequestAsync::defaultCacheLimit); });
+        QStringList addresses;
+        for (int i = 0; i < 6; ++i) {
+            QByteArray noise(pictureSize, Qt::Uninitialized);
+            QRandomGenerator(i).fillRange(reinterpret_cast<quint32 *>(noise.data()), pictureSize / 4);
+            server.addBytes(QStringLiteral("/lru%1.png").arg(i), noise);
+            addresses << server.url(QStringLiteral("/lru%1.png").arg(i));
+        }
+        KvBox &box = *AppGlobal::imageCacheBox;
+        const auto kept = [&] {
+            QList<int> indexes;
+            for (int i = 0; i < addresses.size(); ++i) {
+                if (box.contains(ImageRequestAsync::cacheKey(addresses[i])))
+                    indexes << i;
+            }
+            return indexes;
+        };
+        // Shown, and the cache is within its limit afterwards.
+        const auto view = [&](int i) { return fetch(addresses[i]).bytes.has_value() && box.storedBytes() <= limit; };
+
+        for (int i : {0, 1, 2})
+            QVERIFY(view(i));
+        QCOMPARE(kept(), (QList<int>{0, 1, 2}));
+
+        // The first picture seen again, from the disk: now it is the most recently used.
+        ImageRequestAsync::forgetRecent();
+        QVERIFY(view(0));
+        QCOMPARE(server.fetchesOf("/lru0.png"), 1);
+
+        QVERIFY(view(3));
+        QCOMPARE(kept(), (QList<int>{0, 2, 3}));
+        QVERIFY(view(4));
+        QCOMPARE(kept(), (QList<int>{0, 3, 4}));
+        QVERIFY(view(5));
+        QCOMPARE(kept(), (QList<int>{3, 4, 5}));
+
+        // What was dropped is fetched again when next shown.
+        ImageRequestAsync::forgetRecent();
+        QVERIFY(view(1));
+        QCOMPARE(server.fetchesOf("/lru1.png"), 2);
+        QCOMPARE(kept(), (QList<int>{1, 4, 5}));
     }
 
     void failuresStoreNothing_data()

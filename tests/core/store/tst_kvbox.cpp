@@ -1,4 +1,5 @@
 #include "store/kv_box.h"
+#include "store/sqlite_db.h"
 
 #include "damaged_files.h"
 
@@ -165,6 +166,47 @@ private slots:
         const QFileInfo wal(box->filePath() + "-wal");
         if (wal.exists())
             QVERIFY(!(wal.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+    }
+
+    void evictionDropsTheLeastRecentlyUsedAcrossReopening()
+    {
+        QTemporaryDir dir;
+        const QByteArray kilobyte(1000, 'x');
+        {
+            auto box = KvBox::open(dir.path(), "vexabox_ImageCache");
+            for (const char *key : {"a", "b", "c", "d"})
+                box->put(key, kilobyte);
+            box->touch("a");
+            QVERIFY(box->put("c", kilobyte)); // written again: used again
+            QCOMPARE(box->storedBytes(), 4000);
+        }
+        auto box = KvBox::open(dir.path(), "vexabox_ImageCache");
+        box->touch("b");
+        // Use order, oldest first: d, a, c, b.
+        QCOMPARE(box->evictLeastRecentlyUsed(4000), 0);
+        QCOMPARE(box->evictLeastRecentlyUsed(2500), 2);
+        QVERIFY(!box->contains("d") && !box->contains("a"));
+        QVERIFY(box->contains("c") && box->contains("b"));
+        QCOMPARE(box->storedBytes(), 2000);
+    }
+
+    void boxesFromBeforeRecencyOpenAndEvict()
+    {
+        QTemporaryDir dir;
+        {
+            // A box as the earlier versions made it: no recency column, no schema version.
+            SqliteDb db;
+            QVERIFY(db.open(dir.filePath("vexabox_ImageCache.sqlite")));
+            QVERIFY(db.exec("CREATE TABLE entries (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)"));
+            QVERIFY(db.exec("INSERT INTO entries VALUES ('old', 4, ?1)", {QByteArray(1000, 'o')}));
+        }
+        auto box = KvBox::open(dir.path(), "vexabox_ImageCache");
+        QVERIFY(box);
+        QCOMPARE(box->bytes("old"), QByteArray(1000, 'o'));
+        QVERIFY(box->put("new", QByteArray(1000, 'n')));
+        QCOMPARE(box->evictLeastRecentlyUsed(1500), 1);
+        QVERIFY(!box->contains("old"));
+        QVERIFY(box->contains("new"));
     }
 };
 

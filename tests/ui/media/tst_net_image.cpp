@@ -13,6 +13,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -84,6 +85,20 @@ Item { NetImageTool { objectName: "pic"; width: %1; fit: "contain"; address: hos
         QVERIFY(qAbs(pic->implicitHeight() - drawnHeight) < 1);
     }
 
+    void containedPictureIsFetchedOnceWithoutTheDiskCache()
+    {
+        m_server->addPicture("/uncached.png", 300, 200);
+        // The disk cache could not be opened: its size and its frames still make one fetch.
+        auto box = std::move(AppGlobal::imageCacheBox);
+        const auto restore = qScopeGuard([&] { AppGlobal::imageCacheBox = std::move(box); });
+        auto view = show(R"QML(
+Item { NetImageTool { objectName: "pic"; width: 600; fit: "contain"; address: host + "/uncached.png" } })QML");
+        QQuickItem *pic = item(view.get(), "pic");
+        QTRY_VERIFY(pic->property("loaded").toBool());
+        QCOMPARE(pic->property("drawnWidth").toReal(), 300.0);
+        QCOMPARE(m_server->fetchesOf("/uncached.png"), 1);
+    }
+
     void placeholdersStayWhenAPictureFails()
     {
         const int before = m_server->fetchesOf("/missing.png");
@@ -100,7 +115,33 @@ Row {
         QVERIFY(findItem(item(view.get(), "contain"), "netImageSpinner")->isVisible());
         QVERIFY(findItem(item(view.get(), "none"), "netImageEmpty")->isVisible());
         QVERIFY(!AppGlobal::imageCacheBox->contains(ImageRequestAsync::cacheKey(m_server->url("/missing.png"))));
+        for (const char *name : {"cover", "contain"}) {
+            QTRY_VERIFY(item(view.get(), name)->property("failed").toBool());
+            QVERIFY(!findItem(item(view.get(), name), "netImageBroken")->isVisible());
+        }
         saveScreenshot(view.get(), "net-image-placeholders");
+    }
+
+    void failuresShowTheBrokenMarkWhereAsked()
+    {
+        auto view = show(R"QML(
+Row {
+    NetImageTool { objectName: "missing"; width: 100; height: 100; showsFailure: true; address: host + "/missing.png" }
+    NetImageTool { objectName: "garbage"; width: 100; fit: "contain"; showsFailure: true; address: host + "/garbage.png" }
+    NetImageTool { objectName: "text"; width: 100; fit: "contain"; showsFailure: true; address: host + "/text.png" }
+    NetImageTool { objectName: "good"; width: 100; fit: "contain"; showsFailure: true; address: host + "/shared.png" }
+})QML");
+        for (const char *name : {"missing", "garbage", "text"}) {
+            QQuickItem *tool = item(view.get(), name);
+            QTRY_VERIFY2(findItem(tool, "netImageBroken")->isVisible(), name);
+            QVERIFY(!findItem(tool, "netImageSpinner")->isVisible());
+            QVERIFY(!findItem(tool, "netImageSkeleton")->isVisible());
+        }
+        QQuickItem *good = item(view.get(), "good");
+        QTRY_VERIFY(good->property("loaded").toBool());
+        QVERIFY(!good->property("failed").toBool());
+        QVERIFY(!findItem(good, "netImageBroken")->isVisible());
+        saveScreenshot(view.get(), "net-image-broken");
     }
 
     void animatedPicturesPlay()

@@ -7,13 +7,22 @@ import Vexa
 // cropped; "contain" and "fitHeight" draw the picture at most as wide as its own pixels and
 // as the box, keeping its aspect ratio (the control's implicit height follows). While loading:
 // a skeleton sheen, or a small spinner for "contain"; a picture that fails keeps its
-// placeholder. An empty address is a plain grey box.
+// placeholder, or shows a broken-picture mark where showsFailure asks for it. An empty address
+// is a plain grey box.
 Item {
     id: tool
     property string address: ""
     property string fit: "cover"
     property real radius: 0
     readonly property bool loaded: still.status === Image.Ready
+    // The picture could not be had (no answer, not deciphered) or is no picture.
+    readonly property bool failed: still.status === Image.Error || natural.failed
+    property bool showsFailure: false
+    readonly property bool showingFailure: failed && showsFailure
+    // A contained picture shown this many times larger than drawn (zoomed by a scale around
+    // it): past 1, a second decode at that size, bounded by the picture's own pixels, is laid
+    // over the first so that detail appears instead of the first decode blown up.
+    property real detailScale: 1
     readonly property bool contain: fit !== "cover"
     // A contained picture: never wider than its own pixels nor than the box, aspect kept.
     readonly property real drawnWidth: contain ? Math.min(width, natural.size.width) : width
@@ -71,7 +80,7 @@ Item {
             x: tool.contain ? (tool.width - width) / 2 : 0
             width: tool.contain ? tool.drawnWidth : tool.width
             height: tool.contain ? tool.drawnHeight : tool.height
-            visible: !animated.active
+            visible: !animated.active && detail.status !== Image.Ready
             // A contained picture is decoded once its width is known, at the width it is drawn.
             source: tool.contain && !natural.ready ? "" : tool.source
             asynchronous: true
@@ -81,6 +90,24 @@ Item {
             sourceSize: tool.contain
                 ? Qt.size(Math.max(1, tool.drawnWidth) * Screen.devicePixelRatio, 0)
                 : Qt.size(Math.max(1, tool.width) * Screen.devicePixelRatio, Math.max(1, tool.height) * Screen.devicePixelRatio)
+        }
+        Image {
+            id: detail
+            objectName: "netImageDetail"
+            // One texture of at most 4096 pixels a side, which every graphics card takes.
+            readonly property real widest: natural.ready
+                ? Math.min(natural.size.width, 4096, 4096 * natural.size.width / natural.size.height) : 0
+            readonly property real pixelWidth: Math.min(widest, tool.drawnWidth * tool.detailScale * Screen.devicePixelRatio)
+            readonly property bool wanted: tool.contain && tool.loaded && still.frameCount <= 1
+                && pixelWidth > tool.drawnWidth * Screen.devicePixelRatio + 1
+            anchors.fill: still
+            visible: status === Image.Ready
+            source: wanted ? tool.source : ""
+            asynchronous: true
+            cache: true
+            smooth: true
+            fillMode: Image.PreserveAspectFit
+            sourceSize: Qt.size(Math.round(pixelWidth), 0)
         }
         Loader {
             id: animated
@@ -98,7 +125,7 @@ Item {
         Rectangle {
             objectName: "netImageSkeleton"
             anchors.fill: parent
-            visible: !tool.loaded && !tool.contain
+            visible: !tool.loaded && !tool.contain && !tool.showingFailure
             color: "white"
             clip: true
             Rectangle {
@@ -126,10 +153,17 @@ Item {
         }
         Spinner {
             objectName: "netImageSpinner"
-            visible: !tool.loaded && tool.contain
+            visible: !tool.loaded && tool.contain && !tool.showingFailure
             anchors.centerIn: parent
             width: StyleTheme.w(20); height: width
             color: StyleTheme.gray77Color
+        }
+        LocalPNG {
+            objectName: "netImageBroken"
+            visible: tool.showingFailure
+            anchors.centerIn: parent
+            width: Math.min(StyleTheme.w(36), parent.width, parent.height); height: width
+            name: "ko_picture_broken"
         }
     }
 }

@@ -25,17 +25,29 @@ void NetImageSize::setAddress(const QString &address)
     m_ticket = 0;
     m_size = QSize();
     emit sizeChanged();
+    setFailed(false);
     if (address.isEmpty())
         return;
     m_ticket = ImageRequestAsync::getImageRequest(address, this, [this, address](const ImageResult &result) {
         m_ticket = 0;
-        if (!result.bytes || address != m_address)
+        if (address != m_address)
             return;
-        QByteArray bytes = *result.bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        m_size = reader.size();
-        emit sizeChanged();
+        if (result.bytes) {
+            QByteArray bytes = *result.bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            m_size = reader.size();
+            emit sizeChanged();
+        }
+        setFailed(!ready());
     });
+}
+
+void NetImageSize::setFailed(bool failed)
+{
+    if (failed == m_failed)
+        return;
+    m_failed = failed;
+    emit failedChanged();
 }

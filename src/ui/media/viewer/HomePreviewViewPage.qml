@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Vexa
 
 // The full-window picture viewer: pages through a text's pictures, zooms each from 1× to 10×
@@ -34,9 +35,23 @@ BaseWidgetState {
         finish()
     }
 
+    // The arrows page: the page takes the keyboard when it opens or comes back on top, and
+    // again when whatever took it (a dialog, an alert) went away and left it with nobody.
     focus: true
     Keys.onLeftPressed: pager.decrementCurrentIndex()
     Keys.onRightPressed: pager.incrementCurrentIndex()
+    Component.onCompleted: forceActiveFocus()
+    StackView.onActivated: forceActiveFocus()
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const window = page.Window.window
+            const status = page.StackView.status
+            const onTop = page.StackView.view === null || status === StackView.Active || status === StackView.Activating
+            if (onTop && page.visible && (!window.activeFocusItem || window.activeFocusItem === window.contentItem))
+                page.forceActiveFocus()
+        }
+    }
 
     ListView {
         id: pager
@@ -56,6 +71,9 @@ BaseWidgetState {
             height: pager.height
             address: modelData
             onCloseRequested: page.close()
+            // A picture paged away from is found again at its initial zoom.
+            readonly property bool current: ListView.isCurrentItem
+            onCurrentChanged: if (!current) setZoom(1)
         }
     }
 
