@@ -176,6 +176,14 @@ int pixelSize(const QString &value)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+// The number of a list's first item: "start" when it is a number (0 and below count), else 1.
+int listStart(const GumboElement &e)
+{
+    bool ok = false;
+    const int start = attributeText(e, "start").trimmed().toInt(&ok);
+    return ok ? qBound(-999999, start, 999999) : 1; // bounded: counting on may not overflow
+}
+
 int headingLevel(GumboTag tag)
 {
     constexpr GumboTag headings[] = {GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6};
@@ -324,7 +332,7 @@ private:
         else if (e.tag == GUMBO_TAG_BLOCKQUOTE)
             ++m_state.quoteLevel;
         else if (isList(e.tag))
-            m_lists.push_back({e.tag == GUMBO_TAG_OL, qMax(1, attributeText(e, "start").toInt())});
+            m_lists.push_back({e.tag == GUMBO_TAG_OL, listStart(e)});
         else if (e.tag == GUMBO_TAG_LI)
             m_marker = nextMarker();
         applyLook(e);

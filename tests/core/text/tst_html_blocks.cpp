@@ -193,8 +193,8 @@ private slots:
             << "<div>a < b <3 </ div>c</div><p title=\"cut>lost</p>" << QStringList{"paragraph: a < b <3 c"};
 
         QTest::newRow("blanks collapse like HTML")
-            << "<p>  a \n\t b  <b> c </b> d&nbsp;&nbsp;e </p><p>x <br/>  y<br /><br/>z<br/></p>"
-            << QStringList{"paragraph: a b {b|c }d" + nbsp + nbsp + "e", "paragraph: x\ny\n\nz"};
+            << "<p>  a \n\t b  <b> c </b> d&nbsp;&nbsp;e </p><p>x <br/>  y<br /><br/>z<br/></p><p>&nbsp;</p>"
+            << QStringList{"paragraph: a b {b|c }d" + nbsp + nbsp + "e", "paragraph: x\ny\n\nz", "paragraph: " + nbsp};
         QTest::newRow("<br> and </br> are taken out, other breaks stay")
             << "<p>a<br>b</br>c<BR>d</p>" << QStringList{"paragraph: abc\nd"};
         QTest::newRow("preformatted text keeps its blanks")
@@ -209,10 +209,11 @@ private slots:
             << QStringList{"heading 1: one", "heading 2: two {→https://a.example|link}", "heading 6: six"};
         QTest::newRow("lists flattened")
             << "<ol start=\"3\"><li>three<ul><li>dot<ul><li>deep<ul><li>deeper</li></ul></li></ul></li></ul></li>"
-               "<li><p>four</p><p>more of four</p></li></ol><ol><li>one</li></ol><li>stray</li>"
+               "<li><p>four</p><p>more of four</p></li></ol><ol start=\"x\"><li>one</li></ol><li>stray</li>"
+               "<ol start=\"0\"><li>zero</li></ol>"
             << QStringList{"listItem 1 ol3.: three", "listItem 2 ul◦: dot", "listItem 3 ul▪: deep",
                            "listItem 4 ul▪: deeper", "listItem 1 ol4.: four", "listItem 1 ol: more of four",
-                           "listItem 1 ol1.: one", "listItem 1 ul•: stray"};
+                           "listItem 1 ol1.: one", "listItem 1 ul•: stray", "listItem 1 ol0.: zero"};
         QTest::newRow("block quotes nest by level")
             << "<blockquote><p>a</p><blockquote>b<ul><li>c</li></ul></blockquote><hr></blockquote>d"
             << QStringList{"> paragraph: a", ">> paragraph: b", ">> listItem 1 ul•: c", "> rule", "paragraph: d"};
