@@ -166,14 +166,12 @@ void UiUtils::overlayFinished(int id, bool confirmed)
 
 bool UiUtils::openURL(const QString &address)
 {
-    // Addresses come from the backend and from other users' texts: only web and mail links
-    // are handed to the system, never files, scripts or other programs' schemes.
-    static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
-                                        QStringLiteral("mailto")};
+    // Addresses come from the backend and from other users' texts: only web addresses are handed
+    // to the system, never files, mail, scripts or other programs' schemes.
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    const bool acceptable = url.isValid() && allowed.contains(scheme)
-                            && (scheme == QLatin1String("mailto") ? !url.path().isEmpty() : !url.host().isEmpty());
+    const bool acceptable = url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+                            && !url.host().isEmpty();
     const bool opened = acceptable && m_urlOpener(url);
     if (!opened)
         showText(txt(QStringLiteral("wzcw")));

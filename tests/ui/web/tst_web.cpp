@@ -157,16 +157,14 @@ private slots:
         QQuickItem *web = page(view.get());
         QTRY_COMPARE_WITH_TIMEOUT(titleOf(web), QStringLiteral("Welfare centre 福利"), 30000);
 
-        // A mail link goes to the system through Utils.openURL.
+        // A mail link and another program's scheme go through Utils.openURL, which refuses them
+        // with the notice; nothing reaches the system.
         clickBlock(view.get(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_handedOff.size(), 1, 10000);
-        QCOMPARE(m_handedOff.first(), QUrl("mailto:help@example.com"));
-
-        // Another program's scheme is refused with the notice; nothing reaches the system.
-        clickBlock(view.get(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_notices.size(), 1, 10000);
         QCOMPARE(m_notices.first().value("message").toString(), Utils::txt("wzcw"));
-        QCOMPARE(m_handedOff.size(), 1);
+        clickBlock(view.get(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_notices.size(), 2, 10000);
+        QVERIFY(m_handedOff.isEmpty());
 
         // A link for a new window opens in the page itself.
         clickBlock(view.get(), 2);
@@ -183,7 +181,7 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("handedOff");
         QTest::addColumn<bool>("noData");
-        QTest::newRow("mail") << "mailto:help@example.com" << "mailto:help@example.com" << false;
+        QTest::newRow("mail") << "mailto:help@example.com" << "" << false;
         QTest::newRow("file") << "file:///etc/passwd" << "" << false;
         QTest::newRow("script") << "javascript:alert(1)" << "" << false;
         QTest::newRow("empty") << "" << "" << true;
