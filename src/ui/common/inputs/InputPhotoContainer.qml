@@ -22,18 +22,9 @@ Item {
     // The body was tapped (the bar has closed).
     signal closed()
 
-    // The field gives its focus back to the body, so typing no longer goes into a closed bar.
-    function unfocus() {
-        field.focus = false
-        if (field.activeFocus)
-            bodyArea.forceActiveFocus()
-    }
+    function unfocus() { fieldLink.unfocus() }
     // The input opener: true opens, false closes; answers whether it was open before.
-    function setOpen(value) {
-        const was = barState.setOpen(value)
-        focusTimer.restart()
-        return was
-    }
+    function setOpen(value) { return fieldLink.setOpen(value) }
     function send() {
         if (!barState.beginSend())
             return
@@ -59,25 +50,11 @@ Item {
     }
     Component.onCompleted: bar.register(bar.setOpen)
 
-    // The field follows the state when the state changes it (a send that went through); a
-    // binding would be undone by the first edit.
-    Connections {
-        target: barState
-        function onTextChanged() {
-            if (field.text !== barState.text)
-                field.text = barState.text
-        }
-    }
-
-    Timer {
-        id: focusTimer
-        interval: 100
-        onTriggered: {
-            if (barState.open)
-                field.forceActiveFocus()
-            else if (Utils.unFocusNode())
-                bar.unfocus()
-        }
+    InputFieldLink {
+        id: fieldLink
+        barState: barState
+        field: field
+        fallback: bodyArea
     }
 
     FileDialog {
@@ -145,7 +122,6 @@ Item {
                             TextArea {
                                 id: field
                                 objectName: "inputField"
-                                onTextChanged: barState.text = text
                                 placeholderText: bar.hint
                                 placeholderTextColor: StyleTheme.gray153Color
                                 color: StyleTheme.black31Color

@@ -6,6 +6,7 @@ target_sources(vexa_ui PRIVATE
 )
 qt_target_qml_sources(vexa_ui QML_FILES
     common/inputs/InputContainer.qml
+    common/inputs/InputFieldLink.qml
     common/inputs/InputPhotoContainer.qml
     common/inputs/ModeBox.qml
     common/inputs/XFileProgressOverlay.qml
