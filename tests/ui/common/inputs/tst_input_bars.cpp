@@ -1,5 +1,7 @@
 #include "api/request_api.h"
+#include "api_session.h"
 #include "app/app_global.h"
+#include "store/kv_box.h"
 #include "awaiter.h"
 #include "client_fixture.h"
 #include "common/inputs/xfile_upload_state.h"
@@ -17,6 +19,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,7 +154,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(bar, "setOpen", Q_ARG(QVariant, true)));
         QQuickItem *field = findItem(view->rootObject(), "inputField");
         QQuickItem *send = findItem(view->rootObject(), "inputSend");
-        QTRY_VERIFY(send->isVisible() && send->width() > 0);
+        QTRY_VERIFY(send->isVisible() && QRect(QPoint(), view->size()).contains(centreOf(send)));
         field->setProperty("text", QStringLiteral("第一条评论"));
         saveScreenshot(view.get(), "input-container-open");
 
@@ -290,6 +293,9 @@ private slots:
         auto view = showQml(photoBarQml, {}, QSize(600, 500));
         QObject *state = barState(view.get());
         state->setProperty("pictureMode", false);
+        // A cancelled pick hands an empty path: nothing starts, nothing shows.
+        QVERIFY(QMetaObject::invokeMethod(state, "addVideo", Q_ARG(QString, QString())));
+        QCOMPARE(overlays.count(), 0);
         QVERIFY(QMetaObject::invokeMethod(state, "addVideo", Q_ARG(QString, file("clip.avi", mp4Bytes()))));
         QCOMPARE(notices(overlays), QStringList{"仅支持MP4格式的视频"});
 
@@ -337,6 +343,30 @@ private slots:
         QVERIFY(!QTest::qWaitFor([&] { return !state->property("attachments").toList().isEmpty(); }, 4000));
         QCOMPARE(notices(overlays), QStringList{"failed"});
         QVERIFY(!state->property("videoUpload").value<QObject *>());
+    }
+
+    // With a presigned address the video goes to the object store, and the completion carries
+    // the store's status.
+    void objectStoreUpload()
+    {
+        const QString token = ApiSession::demo(*m_client->server()).token();
+        AppGlobal::appBox->put(BoxKeys::token, token);
+        const auto signOut = qScopeGuard([] { AppGlobal::appBox->remove(BoxKeys::token); });
+        Awaiter<ApiReply> target;
+        reqR2Info(nullptr, target.callback());
+        QVERIFY(target.wait(20000));
+        QVERIFY(target.value() && target.value()->ok());
+        const QJsonObject data = target.value()->data.toObject();
+
+        XFileUploadState upload;
+        QSignalSpy completed(&upload, &XFileUploadState::completed);
+        upload.start(file("store.mp4", mp4Bytes(64 * 1024)), data.value("uploadUrl").toString(),
+                     data.value("UploadName").toString());
+        QVERIFY(upload.running());
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 20000);
+        QCOMPARE(completed.first().first().toMap().value("code").toInt(), 200);
+        QVERIFY(!upload.running());
+        QCOMPARE(upload.progressText(), QStringLiteral("上传中 100%"));
     }
 
     // The percentage is the whole part of what was sent.
