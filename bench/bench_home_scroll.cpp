@@ -7,6 +7,7 @@
 //
 //   build/bench/bench_home_scroll [pixels-per-second]              (offscreen, software)
 //   tests/support/with_xvfb.sh build/bench/bench_home_scroll        (OpenGL on a virtual display)
+#include "app/app_global.h"
 #include "client_fixture.h"
 #include "common/engine_setup.h"
 #include "home/home_content_state.h"
@@ -154,7 +155,7 @@ struct ScrollRun
 // that listOf finds from top to bottom at speed pixels per second; done tells when the end is
 // the list's real end.
 ScrollRun scroll(QQuickView &window, const QByteArray &qml, const std::function<QQuickItem *(QQuickItem *)> &listOf,
-                 const std::function<bool()> &done, double speed)
+                 const std::function<bool()> &done, double speed, const std::function<QByteArray()> &log = {})
 {
     ScrollRun run;
     QQmlComponent empty(window.engine());
@@ -171,7 +172,7 @@ ScrollRun scroll(QQuickView &window, const QByteArray &qml, const std::function<
     window.setContent(QUrl(), &component, root);
     QQuickItem *list = nullptr;
     if (!QTest::qWaitFor([&] { return (list = listOf(window.rootObject())) && list->property("count").toInt() > 0; }, 30000))
-        qFatal("the list did not fill");
+        qFatal("the list did not fill (server said: %s)", log ? log().constData() : "");
     QTest::qWait(1000); // the first covers
 
     QElapsedTimer clock;
@@ -222,6 +223,9 @@ int main(int argc, char **argv)
     prepareData(serverDir.path());
     ServerProcess server(serverDir.path());
     ClientFixture client({server.line});
+    // Line selection belongs to the launch screen, which the bench does not show.
+    AppGlobal::apiLines = {server.line};
+    AppGlobal::currentLine = server.line;
 
     QTemporaryDir pictureDir;
     QImage cover(750, 260, QImage::Format_RGB32);
@@ -250,7 +254,7 @@ int main(int argc, char **argv)
             auto *page = findItem(window.rootObject(), QStringLiteral("homeContentPage"));
             return page && page->property("feedState").value<HomeContentState *>()->model()->atEnd();
         },
-        speed);
+        speed, [&] { return server.log.right(2000); });
     const auto [requests, distinct] = server.pictureRequests(mark);
 
     const QByteArray bare = QStringLiteral(R"(import QtQuick

@@ -255,6 +255,43 @@ private slots:
         exec("UPDATE categories SET show_first = (id = 1)");
     }
 
+    // The phone shows the tabs in guide form, starts on the first one and treats every
+    // category as an ordinary one.
+    void phoneLayout()
+    {
+        exec("UPDATE categories SET show_first = (id = 3)");
+        Utils::setPhoneLayout(true);
+        auto view = showPage("HomePage {}");
+        QQuickItem *nav = nullptr;
+        QTRY_VERIFY((nav = findItem(view->rootObject(), "homeNav")));
+        QVERIFY(nav->property("isGuide").toBool());
+        QCOMPARE(nav->property("currentIndex").toInt(), 0);
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY((page = findItem(view->rootObject(), "homeContentPage")));
+        QCOMPARE(page->property("type").toString(), QString("category"));
+        QVERIFY(!findItem(view->rootObject(), "navSearch"));
+        exec("UPDATE categories SET show_first = (id = 1)");
+    }
+
+    // The desktop header: the short address opens the lasting address, the search look-alike
+    // the search page.
+    void desktopHeader()
+    {
+        auto view = showPage("HomePage {}");
+        QQuickItem *search = nullptr;
+        QTRY_VERIFY((search = findItem(view->rootObject(), "navSearch")) && search->isVisible());
+        QCOMPARE(search->height(), StyleTheme::instance()->w(30));
+        QCOMPARE(search->property("radius").toReal(), StyleTheme::instance()->w(15));
+        QCOMPARE(search->property("color").value<QColor>(), QColor(0xF2, 0xF2, 0xF2));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, search->mapToScene(QPointF(40, 10)).toPoint());
+        QCOMPARE(m_routes, QStringList{"/homesearchpage"});
+        QQuickItem *address = findItem(view->rootObject(), "navAddress");
+        QCOMPARE(address->property("text").toString(), UiUtils::instance()->shortWebAddress());
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, address->mapToScene(QPointF(5, 5)).toPoint());
+        QCOMPARE(m_opened, QList<QUrl>{QUrl(m_server->db().setting("forever_www"))});
+        saveScreenshot(view.get(), "home-desktop");
+    }
+
     // A page of banners shows the carousel and its space above the items; without banners the
     // first item starts at the top.
     void carouselSpaceOnlyWithBanners()
