@@ -21,6 +21,12 @@ void seedFeed(SeedContext &seed)
         {"下载桌面版，阅读更顺手", "https://vexa.example/download", false},
         {"创作者招募：投稿赢取现金奖励", "https://vexa.example/promo/creators", true},
     };
+    // First, so that the front page still opens on an item filed under a category.
+    seed.run(QStringLiteral("INSERT INTO contents (type, title, body, cover, author_id, category_id, view_num, created_at) "
+                            "VALUES ('post', ?1, ?2, ?3, ?4, NULL, ?5, ?6)"),
+             {QStringLiteral("编辑部随笔：写在本周更新之后"), QStringLiteral("<p>%1</p>").arg(seed.any(DemoTexts::paragraphs())),
+              SeedContext::picture(640, 360, QStringLiteral("essay")), SeedIds::official, seed.between(100, 900),
+              seed.timeWithin(2)});
     int n = 0;
     for (const Promotion &promotion : promotions) {
         const qint64 category = 1 + (n * 2) % (SeedIds::categoryCount - 2);
@@ -32,9 +38,4 @@ void seedFeed(SeedContext &seed)
                   seed.timeWithin(3)});
         ++n;
     }
-    seed.run(QStringLiteral("INSERT INTO contents (type, title, body, cover, author_id, category_id, view_num, created_at) "
-                            "VALUES ('post', ?1, ?2, ?3, ?4, NULL, ?5, ?6)"),
-             {QStringLiteral("编辑部随笔：写在本周更新之后"), QStringLiteral("<p>%1</p>").arg(seed.any(DemoTexts::paragraphs())),
-              SeedContext::picture(640, 360, QStringLiteral("essay")), SeedIds::official, seed.between(100, 900),
-              seed.timeWithin(2)});
 }
