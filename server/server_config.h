@@ -1,5 +1,7 @@
 #pragma once
 
+#include "http/http_limits.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,6 +13,7 @@ struct ServerConfig
     QString host = QStringLiteral("127.0.0.1");
     QList<quint16> ports;     // the ports actually listened on
     QString backupLine;       // empty: the first port's line
+    HttpLimits http;
 
     QString baseUrl(quint16 port) const { return QStringLiteral("http://%1:%2").arg(host).arg(port); }
     QString lineUrl(quint16 port) const { return baseUrl(port) + QStringLiteral("/api.php"); }

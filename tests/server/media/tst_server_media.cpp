@@ -283,10 +283,16 @@ private slots:
         QTest::newRow("open end") << QByteArray("bytes=100-") << 206 << qint64(100) << size - 1;
         QTest::newRow("suffix") << QByteArray("bytes=-10") << 206 << size - 10 << size - 1;
         QTest::newRow("past the end clipped") << QByteArray("bytes=10-999999") << 206 << qint64(10) << size - 1;
+        QTest::newRow("unit in capitals") << QByteArray("BYTES=0-9") << 206 << qint64(0) << qint64(9);
+        QTest::newRow("unit in mixed case") << QByteArray("Bytes=-5") << 206 << size - 5 << size - 1;
+        QTest::newRow("one byte") << QByteArray("bytes=7-7") << 206 << qint64(7) << qint64(7);
         QTest::newRow("beyond the file") << QByteArray("bytes=999999-") << 416 << qint64(0) << qint64(-1);
-        QTest::newRow("backwards") << QByteArray("bytes=50-10") << 416 << qint64(0) << qint64(-1);
-        QTest::newRow("several ranges") << QByteArray("bytes=0-1,5-6") << 416 << qint64(0) << qint64(-1);
-        QTest::newRow("not bytes") << QByteArray("lines=0-1") << 416 << qint64(0) << qint64(-1);
+        QTest::newRow("empty suffix") << QByteArray("bytes=-0") << 416 << qint64(0) << qint64(-1);
+        // Ignored as the standard says: the whole file.
+        QTest::newRow("backwards") << QByteArray("bytes=50-10") << 200 << qint64(0) << size - 1;
+        QTest::newRow("several ranges") << QByteArray("bytes=0-1,5-6") << 200 << qint64(0) << size - 1;
+        QTest::newRow("unknown unit") << QByteArray("lines=0-1") << 200 << qint64(0) << size - 1;
+        QTest::newRow("not a number") << QByteArray("bytes=a-b") << 200 << qint64(0) << size - 1;
     }
     void partsOfAFileAreServed()
     {
@@ -309,8 +315,11 @@ private slots:
         if (status == 206) {
             QCOMPARE(answer.body, fakeMp4.mid(first, last - first + 1));
             QCOMPARE(contentRange, QStringLiteral("bytes %1-%2/%3").arg(first).arg(last).arg(fakeMp4.size()).toLatin1());
-        } else {
+        } else if (status == 416) {
             QCOMPARE(contentRange, QStringLiteral("bytes */%1").arg(fakeMp4.size()).toLatin1());
+        } else {
+            QCOMPARE(answer.body, fakeMp4);
+            QVERIFY(contentRange.isEmpty());
         }
     }
 
