@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/http_limits.h"
+#include "upload/upload_limits.h"
 
 #include <QList>
 #include <QString>
@@ -14,6 +15,7 @@ struct ServerConfig
     QList<quint16> ports;     // the ports actually listened on
     QString backupLine;       // empty: the first port's line
     HttpLimits http;
+    UploadLimits uploads;
 
     QString baseUrl(quint16 port) const { return QStringLiteral("http://%1:%2").arg(host).arg(port); }
     QString lineUrl(quint16 port) const { return baseUrl(port) + QStringLiteral("/api.php"); }

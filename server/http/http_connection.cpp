@@ -16,8 +16,11 @@ namespace {
 constexpr qint64 readWindow = 64 * 1024;
 constexpr qint64 sendWindow = 256 * 1024;
 constexpr qint64 chunkBytes = 64 * 1024;
-// After a refusal the client may still be sending; its bytes are read and dropped for this
-// long so that it sees the answer instead of a reset connection.
+// A client refused before its body was read may still be sending it. That body is read and
+// dropped, for this long at most, so that the client gets to read the answer instead of a
+// reset connection; then our side ends, and the socket closes when the client's side does or
+// the linger time is over.
+constexpr int drainMs = 5000;
 constexpr int lingerMs = 2000;
 } // namespace
 
@@ -76,8 +79,7 @@ void HttpConnection::readInput()
         readBody();
         break;
     case State::Closing:
-        // Dropped unread: the answer is out and the connection ends.
-        m_socket->skip(m_socket->bytesAvailable());
+        drain();
         break;
     case State::Admit:
     case State::Work:
@@ -119,6 +121,7 @@ void HttpConnection::readHead()
         return;
     }
     m_request = HttpRequest{parsed.head, {}, {}};
+    m_bodyLeft = parsed.head.contentLength;
     m_keepAlive = parsed.head.keepAlive;
     try {
         m_plan = m_core.service.plan(m_request.head);
@@ -186,8 +189,10 @@ void HttpConnection::startBody()
     } else {
         m_request.body.reserve(m_bodyLeft);
     }
-    if (m_request.head.expectsContinue && m_bodyLeft > 0)
+    if (m_request.head.expectsContinue && m_bodyLeft > 0) {
         m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        m_continued = true;
+    }
     m_state = State::Body;
     arm(m_core.limits.transferTimeoutMs);
     readBody();
@@ -318,8 +323,8 @@ void HttpConnection::onBytesWritten()
     if (m_state == State::Send) {
         arm(m_core.limits.transferTimeoutMs);
         sendFile();
-    } else if (m_state == State::Closing && m_socket->bytesToWrite() == 0) {
-        closeGracefully();
+    } else if (m_state == State::Closing) {
+        drain();
     }
 }
 
@@ -327,26 +332,44 @@ void HttpConnection::finishAnswer()
 {
     if (m_closeAfter) {
         m_state = State::Closing;
-        closeGracefully();
+        arm(drainMs);
+        drain();
         return;
     }
     m_state = State::Idle;
     m_request = {};
     m_plan = {};
+    m_continued = false;
     arm(m_core.limits.idleTimeoutMs);
     // A client may have sent its next request already.
     if (!m_buffer.isEmpty() || m_socket->bytesAvailable() > 0)
         readInput();
 }
 
-void HttpConnection::closeGracefully()
+void HttpConnection::drain()
 {
+    if (m_halfClosed) {
+        m_socket->skip(m_socket->bytesAvailable());
+        return;
+    }
+    // A client that waits for "100 Continue" sends no body after a refusal.
+    if (m_request.head.expectsContinue && !m_continued)
+        m_bodyLeft = 0;
+    while (m_bodyLeft > 0) {
+        qint64 dropped = qMin<qint64>(m_bodyLeft, m_buffer.size());
+        m_buffer.remove(0, dropped);
+        if (dropped == 0)
+            dropped = m_socket->skip(qMin(m_bodyLeft, chunkBytes));
+        if (dropped <= 0)
+            return; // more comes with the next readyRead
+        m_bodyLeft -= dropped;
+    }
     if (m_socket->bytesToWrite() > 0)
-        return; // onBytesWritten() comes back when it is out
-    // Our side ends here; the client's remaining bytes are read and dropped until it closes
-    // or the linger time runs out.
+        return; // onBytesWritten() comes back when the answer is out
     if (m_socket->state() == QAbstractSocket::ConnectedState)
         ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+    m_halfClosed = true;
+    m_buffer.clear();
     arm(lingerMs);
     m_socket->skip(m_socket->bytesAvailable());
 }

@@ -56,7 +56,7 @@ private:
     void sendFile();
     void onBytesWritten();
     void finishAnswer();
-    void closeGracefully();
+    void drain();
     void onSocketGone();
     void onTimeout();
     void arm(int ms);
@@ -76,6 +76,8 @@ private:
     qint64 m_sendLeft = 0;
     bool m_keepAlive = true;
     bool m_closeAfter = false;
+    bool m_halfClosed = false;
+    bool m_continued = false; // "100 Continue" sent for this request
     bool m_jobRunning = false; // a worker will still call back: the object must stay
     bool m_gone = false;
     QElapsedTimer m_clock;

@@ -185,17 +185,17 @@ HttpService::Plan VexaServer::plan(const HttpHead &head) const
         plan.lane = m_media.isReady(head.path.mid(7)) ? Lane::Quick : Lane::Slow;
         break;
     case Route::PictureUpload:
-        plan = {Lane::Slow, UploadEndpoints::maxPictureBytes + UploadEndpoints::formOverheadBytes, true, false, {}};
+        plan = {Lane::Slow, m_config.uploads.pictureBytes + UploadLimits::formOverheadBytes, true, false, {}};
         break;
     case Route::VideoUpload:
-        plan = {Lane::Slow, UploadEndpoints::maxVideoBytes + UploadEndpoints::formOverheadBytes, true, false, {}};
+        plan = {Lane::Slow, m_config.uploads.videoBytes + UploadLimits::formOverheadBytes, true, false, {}};
         break;
     case Route::Payment:
         plan.maxBody = paymentFormLimit;
         break;
     case Route::PresignedPut:
         // The address is checked before a byte of the video is taken.
-        plan = {Lane::Slow, UploadEndpoints::maxVideoBytes, true, true, {}};
+        plan = {Lane::Slow, m_config.uploads.videoBytes, true, true, {}};
         break;
     case Route::Api: {
         const QString operation = apiOperation(head.path);
@@ -230,9 +230,9 @@ HttpResponse VexaServer::handle(HttpRequest &request)
     case Route::Media:
         return serveMedia(request);
     case Route::PictureUpload:
-        return uploadAnswer(UploadEndpoints::picture(db(), m_media, head.header("content-type"), request.bodyFile));
+        return uploadAnswer(UploadEndpoints::picture(db(), m_media, m_config.uploads, head.header("content-type"), request.bodyFile));
     case Route::VideoUpload:
-        return uploadAnswer(UploadEndpoints::video(db(), m_media, head.header("content-type"), request.bodyFile));
+        return uploadAnswer(UploadEndpoints::video(db(), m_media, m_config.uploads, head.header("content-type"), request.bodyFile));
     case Route::Payment: {
         const QString token = head.path.mid(5);
         const QByteArray page = head.method == "POST" ? DemoPayments::confirm(db(), token) : DemoPayments::page(db(), token);
@@ -241,7 +241,7 @@ HttpResponse VexaServer::handle(HttpRequest &request)
         return HttpResponse::bytes(200, QByteArrayLiteral("text/html; charset=utf-8"), page);
     }
     case Route::PresignedPut: {
-        const int status = UploadEndpoints::put(db(), m_media, head.path, head.query, request.bodyFile, m_clock());
+        const int status = UploadEndpoints::put(db(), m_media, m_config.uploads, head.path, head.query, request.bodyFile, m_clock());
         return HttpResponse::text(status, status == 200 ? QByteArrayLiteral("stored\n") : QByteArrayLiteral("refused\n"));
     }
     case Route::Api:

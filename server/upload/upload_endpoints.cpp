@@ -67,12 +67,13 @@ QString UploadEndpoints::putTarget(ServerDb &db, const QString &path, const QStr
     return UploadTargets::verify(db, path, query, nowSeconds);
 }
 
-QJsonObject UploadEndpoints::picture(ServerDb &db, MediaStore &media, const QByteArray &contentType, const QString &bodyFile)
+QJsonObject UploadEndpoints::picture(ServerDb &db, MediaStore &media, const UploadLimits &limits,
+                                     const QByteArray &contentType, const QString &bodyFile)
 {
     QFile body(bodyFile);
     if (!body.open(QIODevice::ReadOnly))
         return refused(QStringLiteral("保存失败，请稍后再试"));
-    if (body.size() > maxPictureBytes + formOverheadBytes)
+    if (body.size() > limits.pictureBytes + UploadLimits::formOverheadBytes)
         return refused(QStringLiteral("图片不能超过 1000KB"));
     const auto form = MultipartForm::read(contentType, body);
     if (!form)
@@ -82,7 +83,7 @@ QJsonObject UploadEndpoints::picture(ServerDb &db, MediaStore &media, const QByt
     const MultipartForm::Part file = form->parts.value(QStringLiteral("cover"));
     if (file.length == 0)
         return refused(QStringLiteral("没有收到图片"));
-    if (file.length > maxPictureBytes)
+    if (file.length > limits.pictureBytes)
         return refused(QStringLiteral("图片不能超过 1000KB"));
     // A picture is at most a megabyte, and it is enciphered whole.
     const QByteArray bytes = body.seek(file.offset) ? body.read(file.length) : QByteArray();
@@ -102,12 +103,13 @@ QJsonObject UploadEndpoints::picture(ServerDb &db, MediaStore &media, const QByt
     return QJsonObject{{QStringLiteral("code"), 1}, {QStringLiteral("msg"), path}};
 }
 
-QJsonObject UploadEndpoints::video(ServerDb &db, MediaStore &media, const QByteArray &contentType, const QString &bodyFile)
+QJsonObject UploadEndpoints::video(ServerDb &db, MediaStore &media, const UploadLimits &limits,
+                                   const QByteArray &contentType, const QString &bodyFile)
 {
     QFile body(bodyFile);
     if (!body.open(QIODevice::ReadOnly))
         return refused(QStringLiteral("保存失败，请稍后再试"));
-    if (body.size() > maxVideoBytes + formOverheadBytes)
+    if (body.size() > limits.videoBytes + UploadLimits::formOverheadBytes)
         return refused(QStringLiteral("视频太大"));
     const auto form = MultipartForm::read(contentType, body);
     if (!form)
@@ -115,7 +117,7 @@ QJsonObject UploadEndpoints::video(ServerDb &db, MediaStore &media, const QByteA
     if (!videoSigned(db, *form))
         return refused(QStringLiteral("签名错误"));
     const MultipartForm::Part file = form->parts.value(QStringLiteral("video"));
-    if (file.length > maxVideoBytes)
+    if (file.length > limits.videoBytes)
         return refused(QStringLiteral("视频太大"));
     if (!looksLikeMp4(body.seek(file.offset) ? body.read(qMin<qint64>(file.length, 12)) : QByteArray()))
         return refused(QStringLiteral("只支持 MP4 视频"));
@@ -125,8 +127,8 @@ QJsonObject UploadEndpoints::video(ServerDb &db, MediaStore &media, const QByteA
     return QJsonObject{{QStringLiteral("code"), 1}, {QStringLiteral("msg"), path}};
 }
 
-int UploadEndpoints::put(ServerDb &db, MediaStore &media, const QString &path, const QString &query,
-                         const QString &bodyFile, qint64 nowSeconds)
+int UploadEndpoints::put(ServerDb &db, MediaStore &media, const UploadLimits &limits, const QString &path,
+                         const QString &query, const QString &bodyFile, qint64 nowSeconds)
 {
     const QString target = putTarget(db, path, query, nowSeconds);
     if (target.isEmpty())
@@ -135,7 +137,7 @@ int UploadEndpoints::put(ServerDb &db, MediaStore &media, const QString &path, c
     if (!body.open(QIODevice::ReadOnly))
         return 500;
     const qint64 size = body.size();
-    if (size > maxVideoBytes)
+    if (size > limits.videoBytes)
         return 413;
     if (!looksLikeMp4(body.read(12)))
         return 415;

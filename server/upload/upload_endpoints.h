@@ -3,6 +3,7 @@
 #include "media/media_store.h"
 #include "db/server_db.h"
 #include "upload/multipart_form.h"
+#include "upload/upload_limits.h"
 
 #include <QJsonObject>
 
@@ -11,12 +12,6 @@
 // presigned PUT answers with an HTTP status alone. Bodies arrive as files, written while they
 // came in; nothing here holds an upload in memory but a picture.
 namespace UploadEndpoints {
-inline constexpr qint64 maxPictureBytes = 1024000;
-// The largest video the client lets through (its article editor's 500 MiB).
-inline constexpr qint64 maxVideoBytes = 500ll * 1024 * 1024;
-// What a multipart form adds around its file: fields, part headers, boundaries.
-inline constexpr qint64 formOverheadBytes = 64 * 1024;
-
 // The signatures, apart from how the body arrives.
 bool pictureSigned(ServerDb &db, const MultipartForm &form);
 bool videoSigned(ServerDb &db, const MultipartForm &form);
@@ -24,10 +19,12 @@ bool videoSigned(ServerDb &db, const MultipartForm &form);
 // server signed or has expired.
 QString putTarget(ServerDb &db, const QString &path, const QString &query, qint64 nowSeconds);
 
-QJsonObject picture(ServerDb &db, MediaStore &media, const QByteArray &contentType, const QString &bodyFile);
-QJsonObject video(ServerDb &db, MediaStore &media, const QByteArray &contentType, const QString &bodyFile);
-int put(ServerDb &db, MediaStore &media, const QString &path, const QString &query, const QString &bodyFile,
-        qint64 nowSeconds);
+QJsonObject picture(ServerDb &db, MediaStore &media, const UploadLimits &limits, const QByteArray &contentType,
+                    const QString &bodyFile);
+QJsonObject video(ServerDb &db, MediaStore &media, const UploadLimits &limits, const QByteArray &contentType,
+                  const QString &bodyFile);
+int put(ServerDb &db, MediaStore &media, const UploadLimits &limits, const QString &path, const QString &query,
+        const QString &bodyFile, qint64 nowSeconds);
 // The signing key with its first "head" removed, as both ends use it.
 QString effectiveKey(const QString &key);
 } // namespace UploadEndpoints

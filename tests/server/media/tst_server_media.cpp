@@ -203,7 +203,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("bad signature") << pngOf(10, 10) << true << "签名错误";
         QTest::newRow("not a picture") << QByteArray("#!/bin/sh\nrm -rf /\n") << false << "不支持的图片格式";
-        QTest::newRow("over the cap") << QByteArray(UploadEndpoints::maxPictureBytes + 1, 'x') << false << "图片不能超过 1000KB";
+        QTest::newRow("over the cap") << QByteArray(UploadLimits::defaultPictureBytes + 1, 'x') << false << "图片不能超过 1000KB";
         QTest::newRow("empty file") << QByteArray() << false << "没有收到图片";
     }
     void refusedUploadsStoreNothing()
