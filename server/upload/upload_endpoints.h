@@ -3,7 +3,7 @@
 #include "media/media_store.h"
 #include "db/server_db.h"
 #include "upload/multipart_form.h"
-#include "upload/upload_limits.h"
+#include "server_config.h"
 
 #include <QJsonObject>
 
