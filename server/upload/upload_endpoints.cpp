@@ -12,6 +12,9 @@
 
 #include <openssl/crypto.h>
 
+#include <functional>
+#include <variant>
+
 namespace {
 QJsonObject refused(const QString &why)
 {
@@ -67,24 +70,48 @@ QString UploadEndpoints::putTarget(ServerDb &db, const QString &path, const QStr
     return UploadTargets::verify(db, path, query, nowSeconds);
 }
 
+namespace {
+// The file part named field of a multipart upload in body, once the form is well formed,
+// signed and within maxBytes; otherwise the refusal to answer with.
+std::variant<MultipartForm::Part, QJsonObject> signedFile(QFile &body, const QByteArray &contentType,
+                                                          const QString &field, qint64 maxBytes, const QString &tooLarge,
+                                                          const std::function<bool(const MultipartForm &)> &isSigned)
+{
+    if (!body.open(QIODevice::ReadOnly))
+        return refused(QStringLiteral("保存失败，请稍后再试"));
+    if (body.size() > maxBytes + UploadLimits::formOverheadBytes)
+        return refused(tooLarge);
+    const auto form = MultipartForm::read(contentType, body);
+    if (!form)
+        return refused(QStringLiteral("上传格式错误"));
+    if (!isSigned(*form))
+        return refused(QStringLiteral("签名错误"));
+    const MultipartForm::Part file = form->parts.value(field);
+    if (file.length > maxBytes)
+        return refused(tooLarge);
+    return file;
+}
+
+QJsonObject stored(const QString &path)
+{
+    if (path.isEmpty())
+        return refused(QStringLiteral("保存失败，请稍后再试"));
+    return QJsonObject{{QStringLiteral("code"), 1}, {QStringLiteral("msg"), path}};
+}
+} // namespace
+
 QJsonObject UploadEndpoints::picture(ServerDb &db, MediaStore &media, const UploadLimits &limits,
                                      const QByteArray &contentType, const QString &bodyFile)
 {
     QFile body(bodyFile);
-    if (!body.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("保存失败，请稍后再试"));
-    if (body.size() > limits.pictureBytes + UploadLimits::formOverheadBytes)
-        return refused(QStringLiteral("图片不能超过 1000KB"));
-    const auto form = MultipartForm::read(contentType, body);
-    if (!form)
-        return refused(QStringLiteral("上传格式错误"));
-    if (!pictureSigned(db, *form))
-        return refused(QStringLiteral("签名错误"));
-    const MultipartForm::Part file = form->parts.value(QStringLiteral("cover"));
+    const auto part = signedFile(body, contentType, QStringLiteral("cover"), limits.pictureBytes,
+                                 QStringLiteral("图片不能超过 1000KB"),
+                                 [&db](const MultipartForm &form) { return pictureSigned(db, form); });
+    if (const auto *refusal = std::get_if<QJsonObject>(&part))
+        return *refusal;
+    const MultipartForm::Part file = std::get<MultipartForm::Part>(part);
     if (file.length == 0)
         return refused(QStringLiteral("没有收到图片"));
-    if (file.length > limits.pictureBytes)
-        return refused(QStringLiteral("图片不能超过 1000KB"));
     // A picture is at most a megabyte, and it is enciphered whole.
     const QByteArray bytes = body.seek(file.offset) ? body.read(file.length) : QByteArray();
     if (bytes.size() != file.length)
@@ -97,34 +124,21 @@ QJsonObject UploadEndpoints::picture(ServerDb &db, MediaStore &media, const Uplo
     const QString extension = format == QLatin1String("jpeg") ? QStringLiteral("jpg") : format;
     if (!MediaPaths::isPictureExtension(extension))
         return refused(QStringLiteral("不支持的图片格式"));
-    const QString path = media.storeUpload(extension, bytes);
-    if (path.isEmpty())
-        return refused(QStringLiteral("保存失败，请稍后再试"));
-    return QJsonObject{{QStringLiteral("code"), 1}, {QStringLiteral("msg"), path}};
+    return stored(media.storeUpload(extension, bytes));
 }
 
 QJsonObject UploadEndpoints::video(ServerDb &db, MediaStore &media, const UploadLimits &limits,
                                    const QByteArray &contentType, const QString &bodyFile)
 {
     QFile body(bodyFile);
-    if (!body.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("保存失败，请稍后再试"));
-    if (body.size() > limits.videoBytes + UploadLimits::formOverheadBytes)
-        return refused(QStringLiteral("视频太大"));
-    const auto form = MultipartForm::read(contentType, body);
-    if (!form)
-        return refused(QStringLiteral("上传格式错误"));
-    if (!videoSigned(db, *form))
-        return refused(QStringLiteral("签名错误"));
-    const MultipartForm::Part file = form->parts.value(QStringLiteral("video"));
-    if (file.length > limits.videoBytes)
-        return refused(QStringLiteral("视频太大"));
+    const auto part = signedFile(body, contentType, QStringLiteral("video"), limits.videoBytes, QStringLiteral("视频太大"),
+                                 [&db](const MultipartForm &form) { return videoSigned(db, form); });
+    if (const auto *refusal = std::get_if<QJsonObject>(&part))
+        return *refusal;
+    const MultipartForm::Part file = std::get<MultipartForm::Part>(part);
     if (!looksLikeMp4(body.seek(file.offset) ? body.read(qMin<qint64>(file.length, 12)) : QByteArray()))
         return refused(QStringLiteral("只支持 MP4 视频"));
-    const QString path = media.storeUploadFile(QStringLiteral("mp4"), bodyFile, file.offset, file.length);
-    if (path.isEmpty())
-        return refused(QStringLiteral("保存失败，请稍后再试"));
-    return QJsonObject{{QStringLiteral("code"), 1}, {QStringLiteral("msg"), path}};
+    return stored(media.storeUploadFile(QStringLiteral("mp4"), bodyFile, file.offset, file.length));
 }
 
 int UploadEndpoints::put(ServerDb &db, MediaStore &media, const UploadLimits &limits, const QString &path,
