@@ -104,6 +104,7 @@ void HttpConnection::readHead()
     if (m_state == State::Idle) {
         // The head's time runs from its first byte, however slowly the rest comes.
         m_state = State::Head;
+        m_bodyLeft = 0;
         m_clock.start();
         arm(m_core.limits.headTimeoutMs);
     }
