@@ -2,23 +2,21 @@
 #include "client_fixture.h"
 #include "db/wallet.h"
 #include "json_text.h"
-#include "net/encdecrypt.h"
+#include "local_server.h"
+#include "net_reply.h"
 #include "raw_http.h"
-#include "upload/upload_endpoints.h"
-#include "vexa_settings.h"
+#include "upload_calls.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -64,27 +62,6 @@ private:
     qint64 m_baseline = 0;
     qint64 m_sampled = 0;
 };
-
-struct NetReply
-{
-    int status = 0;
-    QByteArray body;
-};
-
-NetReply finish(QNetworkReply *reply, int timeoutMs = 60000)
-{
-    // A reply that never finishes reads as status 0 below.
-    static_cast<void>(waitUntil([reply] { return reply->isFinished(); }, timeoutMs));
-    NetReply out{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
-    reply->deleteLater();
-    return out;
-}
-
-QNetworkAccessManager &network()
-{
-    static QNetworkAccessManager manager;
-    return manager;
-}
 
 QByteArray mp4Like(qint64 size)
 {
@@ -167,15 +144,9 @@ private slots:
         QCOMPARE(UploadLimits().pictureBytes, qint64(1024000));
         QCOMPARE(UploadLimits().videoBytes, 500ll * 1024 * 1024);
         QCOMPARE(HttpLimits().maxHeadBytes, qint64(16 * 1024));
-        QTemporaryDir dir;
-        VexaServer server;
-        server.setLogging(false);
-        ServerConfig config;
-        config.dataDir = dir.path();
-        config.ports = {0};
-        QVERIFY(server.start(config));
+        LocalServer server;
         // Only the head is sent: the server decides on the announced length before any body.
-        RawHttpConnection client(server.config().ports.first());
+        RawHttpConnection client(server.port());
         client.send(request + " HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\nContent-Type: multipart/form-data; "
                               "boundary=x\r\nContent-Length: "
                     + QByteArray::number(length) + "\r\n\r\n");
@@ -192,7 +163,7 @@ private slots:
         const PeakMemory memory;
         QNetworkRequest request(QUrl(m_base + "/api.php/api/home/config"));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        const NetReply reply = finish(network().post(request, body));
+        const HttpReply reply = finishReply(testNetwork().post(request, body));
         QCOMPARE(reply.status, 413);
         QVERIFY2(memory.growthMib() < 8, qPrintable(QString::number(memory.growthMib())));
         QVERIFY(ApiSession(*m_server).call("/api/callback/checkLine").ok());
@@ -402,7 +373,7 @@ private slots:
             const PeakMemory memory;
             QNetworkRequest request(QUrl(target["uploadUrl"].toString()));
             request.setHeader(QNetworkRequest::ContentTypeHeader, "video/mp4");
-            QCOMPARE(finish(network().put(request, video)).status, 200);
+            QCOMPARE(finishReply(testNetwork().put(request, video)).status, 200);
             QVERIFY2(memory.growthMib() < 24, qPrintable(QString::number(memory.growthMib())));
         }
         QFile stored(QDir(m_server->config().dataDir).filePath("uploads/" + target["UploadName"].toString()));
@@ -429,28 +400,9 @@ private slots:
 
         // The multipart upload of the same size, streamed the same way.
         const QJsonObject site = ApiSession(*m_server).call("/api/home/config").data.toObject()["config"].toObject();
-        const QString timestamp = QString::number(QDateTime::currentMSecsSinceEpoch());
-        const QByteArray sign = EncDecrypt::toMd5((timestamp + UploadEndpoints::effectiveKey(site["upload_mp4_key"].toString())).toUtf8()).toLatin1();
-        auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        const QList<QPair<QByteArray, QByteArray>> fields = {
-            {"timestamp", timestamp.toLatin1()},
-            {"uuid", QByteArray(VexaSettings::videoUploaderId.data(), qsizetype(VexaSettings::videoUploaderId.size()))},
-            {"sign", sign}};
-        for (const auto &field : fields) {
-            QHttpPart part;
-            part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + field.first + "\"");
-            part.setBody(field.second);
-            multi->append(part);
-        }
-        QHttpPart file;
-        file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"video\"; filename=\"a.mp4\"");
-        file.setHeader(QNetworkRequest::ContentTypeHeader, "video/mp4");
-        file.setBody(video);
-        multi->append(file);
         const PeakMemory memory;
-        QNetworkReply *reply = network().post(QNetworkRequest(QUrl(site["mp4_upload_url"].toString())), multi);
-        multi->setParent(reply);
-        const NetReply answer = finish(reply);
+        const HttpReply answer = uploadVideo(site["mp4_upload_url"].toString(), site["upload_mp4_key"].toString(), video,
+                                             videoUploaderId());
         QVERIFY2(memory.growthMib() < 24, qPrintable(QString::number(memory.growthMib())));
         const QJsonObject result = QJsonDocument::fromJson(answer.body).object();
         QCOMPARE(result["code"].toInt(), 1);
