@@ -217,6 +217,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const double seconds = argc > 1 ? QByteArray(argv[1]).toDouble() : 1.5;
+    // A name limits the run to that operation (and leaves out the login flood), for profiling.
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
 
     LocalServer local;
     VexaServer &server = local.server();
@@ -266,6 +268,8 @@ int main(int argc, char **argv)
     std::printf("%-15s %5s | %9s %8s %8s | %9s %8s %8s | %6s\n", "operation", "conns", "vexa/s", "p50 ms", "p99 ms",
                 "bare/s", "p50 ms", "p99 ms", "ratio");
     for (const Operation &operation : operations) {
+        if (!only.isEmpty() && only != operation.name)
+            continue;
         for (const int connections : {1, 8, 64}) {
             const std::vector<QByteArray> requests = distinctRequests(operation.path, operation.params, 60000);
             const Figures real = load(port, requests, connections, seconds);
@@ -277,6 +281,9 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
     }
+
+    if (!only.isEmpty())
+        return 0;
 
     // A cheap call alone, then while eight clients log in back to back.
     const std::vector<QByteArray> cheap = distinctRequests("/api/callback/checkLine", {}, 60000);
