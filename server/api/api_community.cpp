@@ -106,8 +106,8 @@ ApiAnswer listConstruct(ApiRequest &request)
         where += QStringLiteral(" AND t.board_id = ?3");
         params.append(board);
     }
-    QJsonObject data = ApiSupport::page(posts(request, where, params, order, pageSize, (pageNo - 1) * pageSize),
-                                        QStringLiteral("id"));
+    const int offset = ApiSupport::pageStart(request, QStringLiteral("p.id"), order, pageSize, where, params);
+    QJsonObject data = ApiSupport::page(posts(request, where, params, order, pageSize, offset), QStringLiteral("id"));
     if (pageNo == 1) {
         data.insert(QStringLiteral("banner"), banners(request));
         data.insert(QStringLiteral("topics"),
@@ -123,10 +123,10 @@ ApiAnswer listTopicPost(ApiRequest &request)
 {
     const qint64 topic = request.id(QStringLiteral("topic_id"));
     const QString order = sortOrder(request.optionalText(QStringLiteral("cate"), 20, QStringLiteral("new")));
-    const int pageNo = request.page();
-    return ApiAnswer::ok(ApiSupport::page(posts(request, visible + QStringLiteral(" AND p.topic_id = ?3"), {topic}, order,
-                                                pageSize, (pageNo - 1) * pageSize),
-                                          QStringLiteral("id")));
+    QString where = visible + QStringLiteral(" AND p.topic_id = ?3");
+    QVariantList params{topic};
+    const int offset = ApiSupport::pageStart(request, QStringLiteral("p.id"), order, pageSize, where, params);
+    return ApiAnswer::ok(ApiSupport::page(posts(request, where, params, order, pageSize, offset), QStringLiteral("id")));
 }
 
 ApiAnswer topicDetail(ApiRequest &request)
@@ -207,11 +207,11 @@ ApiAnswer search(ApiRequest &request)
 ApiAnswer listFavorite(ApiRequest &request)
 {
     const qint64 me = request.me();
-    const int pageNo = request.page();
-    return ApiAnswer::ok(ApiSupport::page(
-        posts(request, visible + QStringLiteral(" AND p.id IN (SELECT post_id FROM post_favorites WHERE user_id = ?3)"),
-              {me}, QStringLiteral("p.id DESC"), pageSize, (pageNo - 1) * pageSize),
-        QStringLiteral("id")));
+    QString where = visible + QStringLiteral(" AND p.id IN (SELECT post_id FROM post_favorites WHERE user_id = ?3)");
+    QVariantList params{me};
+    const QString order = QStringLiteral("p.id DESC");
+    const int offset = ApiSupport::pageStart(request, QStringLiteral("p.id"), order, pageSize, where, params);
+    return ApiAnswer::ok(ApiSupport::page(posts(request, where, params, order, pageSize, offset), QStringLiteral("id")));
 }
 
 ApiAnswer listMyNew(ApiRequest &request)

@@ -47,10 +47,11 @@ ApiAnswer listContents(ApiRequest &request)
     const int limit = 15;
     // The first category is the front page: everything, newest first.
     const bool front = category.value(QStringLiteral("show_first")).toInt() == 1;
-    QJsonObject data = page(items(request, published + (front ? QString() : QStringLiteral(" AND c.category_id = ?3")),
-                                  front ? QVariantList() : QVariantList{mid}, QStringLiteral("c.id DESC"), limit,
-                                  (pageNo - 1) * limit),
-                            QStringLiteral("cid"));
+    QString where = published + (front ? QString() : QStringLiteral(" AND c.category_id = ?3"));
+    QVariantList params = front ? QVariantList() : QVariantList{mid};
+    const QString order = QStringLiteral("c.id DESC");
+    const int offset = ApiSupport::pageStart(request, QStringLiteral("c.id"), order, limit, where, params);
+    QJsonObject data = page(items(request, where, params, order, limit, offset), QStringLiteral("cid"));
     if (pageNo == 1)
         data.insert(QStringLiteral("banner"), adverts(request, QStringLiteral("home")));
     return ApiAnswer::ok(data);
@@ -150,12 +151,11 @@ ApiAnswer triggerLike(ApiRequest &request)
 ApiAnswer listContentsTag(ApiRequest &request)
 {
     const qint64 mid = request.id(QStringLiteral("mid"));
-    const int pageNo = request.page();
-    return ApiAnswer::ok(page(items(request,
-                                    published + QStringLiteral(" AND c.id IN (SELECT content_id FROM content_tags "
-                                                               "WHERE tag_id = ?3)"),
-                                    {mid}, QStringLiteral("c.id DESC"), 15, (pageNo - 1) * 15),
-                              QStringLiteral("cid")));
+    QString where = published + QStringLiteral(" AND c.id IN (SELECT content_id FROM content_tags WHERE tag_id = ?3)");
+    QVariantList params{mid};
+    const QString order = QStringLiteral("c.id DESC");
+    const int offset = ApiSupport::pageStart(request, QStringLiteral("c.id"), order, 15, where, params);
+    return ApiAnswer::ok(page(items(request, where, params, order, 15, offset), QStringLiteral("cid")));
 }
 
 ApiAnswer bigEvent(ApiRequest &request)
@@ -236,12 +236,11 @@ ApiAnswer archives(ApiRequest &request)
 ApiAnswer myFavorites(ApiRequest &request)
 {
     const qint64 me = request.me();
-    const int pageNo = request.page();
-    return ApiAnswer::ok(page(items(request,
-                                    published + QStringLiteral(" AND c.id IN (SELECT content_id FROM content_favorites "
-                                                               "WHERE user_id = ?3)"),
-                                    {me}, QStringLiteral("c.id DESC"), 15, (pageNo - 1) * 15),
-                              QStringLiteral("cid")));
+    QString where = published + QStringLiteral(" AND c.id IN (SELECT content_id FROM content_favorites WHERE user_id = ?3)");
+    QVariantList params{me};
+    const QString order = QStringLiteral("c.id DESC");
+    const int offset = ApiSupport::pageStart(request, QStringLiteral("c.id"), order, 15, where, params);
+    return ApiAnswer::ok(page(items(request, where, params, order, 15, offset), QStringLiteral("cid")));
 }
 
 // The ranking lists of the configuration all post here with their own "type".

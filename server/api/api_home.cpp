@@ -40,7 +40,8 @@ ApiAnswer domainCheckReport(ApiRequest &request)
     return ApiAnswer::ok();
 }
 
-ApiAnswer config(ApiRequest &request)
+// Everything of the configuration but its clock: the same for every caller.
+QJsonObject configData(ApiRequest &request)
 {
     const ServerDb &db = request.db;
     const ServerConfig &cfg = request.config;
@@ -95,7 +96,6 @@ ApiAnswer config(ApiRequest &request)
     const QJsonArray launch = request.db.objects(
         QStringLiteral("SELECT %1 FROM adverts a WHERE a.place = 'launch' ORDER BY a.sort LIMIT 1").arg(Records::advert()), media);
     QJsonObject data{
-        {QStringLiteral("timestamp"), QDateTime::currentSecsSinceEpoch()},
         {QStringLiteral("help"), help},
         {QStringLiteral("config"), site},
         {QStringLiteral("pop_ads"),
@@ -114,6 +114,14 @@ ApiAnswer config(ApiRequest &request)
     };
     if (!launch.isEmpty())
         data.insert(QStringLiteral("ads"), launch.first());
+    return data;
+}
+
+// Every client asks for it at each start, and it changes only when an operator edits the site.
+ApiAnswer config(ApiRequest &request)
+{
+    QJsonObject data = request.db.cached(QStringLiteral("config"), [&request] { return configData(request); });
+    data.insert(QStringLiteral("timestamp"), QDateTime::currentSecsSinceEpoch());
     return ApiAnswer::ok(data);
 }
 

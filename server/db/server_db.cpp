@@ -42,10 +42,27 @@ qint64 ServerDb::count(const QString &sql, const QVariantList &params)
 
 QString ServerDb::secret(const QString &key)
 {
-    QString value = setting(key);
-    if (value.isEmpty()) {
-        value = Passwords::randomText(32);
-        setSetting(key, value);
+    const QString value = setting(key);
+    if (!value.isEmpty())
+        return value;
+    // Several threads may ask for a new secret at once: the first stored one wins and every
+    // caller answers with it, never with a value that was overwritten.
+    m_db.exec(QStringLiteral("INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value WHERE value = ''"),
+              {key, Passwords::randomText(32)});
+    return setting(key);
+}
+
+QJsonObject ServerDb::cached(const QString &name, const std::function<QJsonObject()> &build)
+{
+    const QVariant stored = m_db.scalar(QStringLiteral("SELECT version FROM data_versions WHERE name = ?1"), {name});
+    // Without a counter for name the answer is built every time rather than kept stale.
+    if (!stored.isValid())
+        return build();
+    Cached &entry = m_cache[name];
+    if (entry.version != stored.toLongLong()) {
+        entry.value = build();
+        entry.version = stored.toLongLong();
     }
-    return value;
+    return entry.value;
 }

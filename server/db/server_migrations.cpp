@@ -285,6 +285,27 @@ CREATE TABLE email_codes (
         // 4: the demo payment page finds an order by a random token, never by its number.
         QStringLiteral("ALTER TABLE orders ADD COLUMN pay_token TEXT;\n"
                        "CREATE UNIQUE INDEX orders_pay_token ON orders (pay_token) WHERE pay_token IS NOT NULL;"),
+        // 5: change counters of the tables behind answers that are kept between requests (the
+        // configuration), moved by triggers so that every connection sees every change.
+        QStringLiteral(R"SQL(
+CREATE TABLE data_versions (name TEXT PRIMARY KEY, version INTEGER NOT NULL DEFAULT 0);
+INSERT INTO data_versions (name) VALUES ('config');
+CREATE TRIGGER settings_insert_config AFTER INSERT ON settings BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER settings_update_config AFTER UPDATE ON settings BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER settings_delete_config AFTER DELETE ON settings BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER help_items_insert_config AFTER INSERT ON help_items BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER help_items_update_config AFTER UPDATE ON help_items BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER help_items_delete_config AFTER DELETE ON help_items BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER adverts_insert_config AFTER INSERT ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER adverts_update_config AFTER UPDATE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER adverts_delete_config AFTER DELETE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER boards_insert_config AFTER INSERT ON boards BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER boards_update_config AFTER UPDATE ON boards BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER boards_delete_config AFTER DELETE ON boards BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER rank_lists_insert_config AFTER INSERT ON rank_lists BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER rank_lists_update_config AFTER UPDATE ON rank_lists BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER rank_lists_delete_config AFTER DELETE ON rank_lists BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+)SQL"),
     };
     return list;
 }

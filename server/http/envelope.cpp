@@ -50,6 +50,7 @@ Envelope::Opened Envelope::open(const QByteArray &body, qint64 nowSeconds)
 QByteArray Envelope::seal(const QJsonObject &wrapper)
 {
     const QByteArray text = QJsonDocument(wrapper).toJson(QJsonDocument::Compact);
-    return QJsonDocument(QJsonObject{{QStringLiteral("data"), QString::fromLatin1(EncDecrypt::encryptResData(text))}})
-        .toJson(QJsonDocument::Compact);
+    // Base64 needs no escaping in a JSON string, and writing it through QJsonDocument would copy
+    // every byte of a long answer twice more.
+    return QByteArrayLiteral("{\"data\":\"") + EncDecrypt::encryptResData(text) + QByteArrayLiteral("\"}");
 }

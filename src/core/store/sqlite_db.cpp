@@ -4,6 +4,36 @@
 
 #include <sqlite3.h>
 
+namespace {
+// Statements differ only by their fixed SQL text, so a connection meets a bounded set of them;
+// the cap only guards against a caller that builds texts without end.
+constexpr int maxStatements = 512;
+} // namespace
+
+// A cached statement lent out for one call: afterwards it is reset, which ends its read of the
+// database, and its bound values are released.
+class SqliteDb::Statement
+{
+public:
+    explicit Statement(sqlite3_stmt *stmt)
+        : m_stmt(stmt)
+    {
+    }
+    ~Statement()
+    {
+        if (m_stmt) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    sqlite3_stmt *get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt *m_stmt;
+};
+
 SqliteDb::~SqliteDb()
 {
     close();
@@ -62,8 +92,16 @@ void SqliteDb::recordError()
     m_lastErrorCode = sqlite3_extended_errcode(m_db);
 }
 
+void SqliteDb::forgetStatements()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+}
+
 void SqliteDb::close()
 {
+    forgetStatements();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -74,11 +112,18 @@ sqlite3_stmt *SqliteDb::prepare(const QString &sql, const QVariantList &params)
 {
     if (!m_db)
         return nullptr;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
-        recordError();
-        return nullptr;
+    sqlite3_stmt *stmt = m_statements.value(sql);
+    if (!stmt) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+            != SQLITE_OK) {
+            recordError();
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        if (m_statements.size() >= maxStatements)
+            forgetStatements();
+        m_statements.insert(sql, stmt);
     }
     for (int i = 0; i < params.size(); ++i) {
         const QVariant &value = params.at(i);
@@ -119,7 +164,8 @@ sqlite3_stmt *SqliteDb::prepare(const QString &sql, const QVariantList &params)
 QList<SqliteDb::Row> SqliteDb::query(const QString &sql, const QVariantList &params)
 {
     QList<Row> rows;
-    sqlite3_stmt *stmt = prepare(sql, params);
+    const Statement statement(prepare(sql, params));
+    sqlite3_stmt *stmt = statement.get();
     if (!stmt)
         return rows;
     int rc;
@@ -151,13 +197,13 @@ QList<SqliteDb::Row> SqliteDb::query(const QString &sql, const QVariantList &par
     }
     if (rc != SQLITE_DONE)
         recordError();
-    sqlite3_finalize(stmt);
     return rows;
 }
 
 bool SqliteDb::exec(const QString &sql, const QVariantList &params)
 {
-    sqlite3_stmt *stmt = prepare(sql, params);
+    const Statement statement(prepare(sql, params));
+    sqlite3_stmt *stmt = statement.get();
     if (!stmt)
         return false;
     int rc;
@@ -166,7 +212,6 @@ bool SqliteDb::exec(const QString &sql, const QVariantList &params)
     const bool ok = rc == SQLITE_DONE;
     if (!ok)
         recordError();
-    sqlite3_finalize(stmt);
     return ok;
 }
 

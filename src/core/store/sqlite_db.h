@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 
@@ -12,7 +14,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // A small RAII wrapper around one SQLite connection. Every statement is prepared with bound
-// parameters; no caller ever splices a value into SQL text.
+// parameters; no caller ever splices a value into SQL text. Prepared statements are kept by
+// their text and reused, because compiling a statement costs more than running most of them.
+// One connection belongs to one thread at a time.
 class SqliteDb
 {
 public:
@@ -48,11 +52,14 @@ public:
     bool migrate(const QList<QString> &migrations);
 
 private:
+    class Statement;
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
+    void forgetStatements();
 
     void recordError();
 
     sqlite3 *m_db = nullptr;
     QString m_lastError;
     int m_lastErrorCode = 0;
+    QHash<QString, sqlite3_stmt *> m_statements;
 };

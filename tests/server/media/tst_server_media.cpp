@@ -1,5 +1,7 @@
 #include "api_session.h"
 #include "client_fixture.h"
+#include "net_reply.h"
+#include "upload_calls.h"
 #include "net/encdecrypt.h"
 #include "upload/upload_endpoints.h"
 #include "vexa_settings.h"
@@ -19,30 +21,9 @@
 #include <memory>
 
 namespace {
-struct HttpReply
-{
-    int status = 0;
-    QByteArray body;
-};
-
-HttpReply finish(QNetworkReply *reply)
-{
-    // A reply that never finishes reads as status 0 below.
-    static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000));
-    HttpReply out{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
-    reply->deleteLater();
-    return out;
-}
-
-QNetworkAccessManager &network()
-{
-    static QNetworkAccessManager manager;
-    return manager;
-}
-
 HttpReply get(const QString &url)
 {
-    return finish(network().get(QNetworkRequest(QUrl(url))));
+    return finishReply(testNetwork().get(QNetworkRequest(QUrl(url))));
 }
 
 QByteArray pngOf(int width, int height)
@@ -56,57 +37,8 @@ QByteArray pngOf(int width, int height)
     return bytes;
 }
 
-// A multipart form as the upload client sends it: text fields in order, then the file.
-HttpReply postForm(const QString &url, const QList<QPair<QByteArray, QByteArray>> &fields, const QByteArray &fileField,
-                   const QString &fileName, const QByteArray &contentType, const QByteArray &file)
-{
-    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto &field : fields) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + field.first + "\"");
-        part.setBody(field.second);
-        multi->append(part);
-    }
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   "form-data; name=\"" + fileField + "\"; filename=\"" + fileName.toUtf8() + "\"");
-    part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    part.setBody(file);
-    multi->append(part);
-    QNetworkReply *reply = network().post(QNetworkRequest(QUrl(url)), multi);
-    multi->setParent(reply);
-    return finish(reply);
-}
-
-HttpReply uploadPicture(const QString &url, const QString &key, const QByteArray &file, const QString &fileName,
-                        bool tamper = false)
-{
-    const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
-    QString sign = EncDecrypt::toMd5(
-        EncDecrypt::toSha256("id=" + id + "&position=upload" + UploadEndpoints::effectiveKey(key)).toLatin1());
-    if (tamper)
-        sign[0] = sign[0] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
-    return postForm(url, {{"id", id.toLatin1()}, {"position", "upload"}, {"sign", sign.toLatin1()}}, "cover", fileName,
-                    "image/" + fileName.section('.', -1).toLatin1(), file);
-}
-
-HttpReply uploadVideo(const QString &url, const QString &key, const QByteArray &file, const QString &uploader)
-{
-    const QString timestamp = QString::number(QDateTime::currentMSecsSinceEpoch());
-    const QByteArray sign = EncDecrypt::toMd5((timestamp + UploadEndpoints::effectiveKey(key)).toUtf8()).toLatin1();
-    return postForm(url, {{"timestamp", timestamp.toLatin1()}, {"uuid", uploader.toLatin1()}, {"sign", sign}}, "video",
-                    EncDecrypt::toMd5(timestamp.toLatin1()) + ".mp4", "video/mp4", file);
-}
-
-HttpReply put(const QString &url, const QByteArray &body)
-{
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "video/mp4");
-    return finish(network().put(request, body));
-}
-
 const QByteArray fakeMp4 = QByteArray("\0\0\0\x18" "ftypisom", 12) + QByteArray(2000, 'v');
-const QString uploaderId = QString::fromLatin1(VexaSettings::videoUploaderId.data(), qsizetype(VexaSettings::videoUploaderId.size()));
+const QString uploaderId = videoUploaderId();
 } // namespace
 
 // Pictures are drawn, enciphered and served under the picture base; uploads are signed, capped
@@ -203,7 +135,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("bad signature") << pngOf(10, 10) << true << "签名错误";
         QTest::newRow("not a picture") << QByteArray("#!/bin/sh\nrm -rf /\n") << false << "不支持的图片格式";
-        QTest::newRow("over the cap") << QByteArray(UploadEndpoints::maxPictureBytes + 1, 'x') << false << "图片不能超过 1000KB";
+        QTest::newRow("over the cap") << QByteArray(UploadLimits::defaultPictureBytes + 1, 'x') << false << "图片不能超过 1000KB";
         QTest::newRow("empty file") << QByteArray() << false << "没有收到图片";
     }
     void refusedUploadsStoreNothing()
@@ -258,14 +190,14 @@ private slots:
         const QString url = target["uploadUrl"].toString();
         QVERIFY(url.contains(target["UploadName"].toString()));
         const int before = storedUploads();
-        QCOMPARE(put(url.section('?', 0, 0), fakeMp4).status, 403);
-        QCOMPARE(put(QString(url).replace("sig=", "sig=0"), fakeMp4).status, 403);
-        QCOMPARE(put(QString(url).replace(target["UploadName"].toString(), "0123456789abcdef0123456789abcdef.mp4"), fakeMp4).status, 403);
+        QCOMPARE(putVideo(url.section('?', 0, 0), fakeMp4).status, 403);
+        QCOMPARE(putVideo(QString(url).replace("sig=", "sig=0"), fakeMp4).status, 403);
+        QCOMPARE(putVideo(QString(url).replace(target["UploadName"].toString(), "0123456789abcdef0123456789abcdef.mp4"), fakeMp4).status, 403);
         const QString expired = QString(url).replace(QRegularExpression("expires=\\d+"), "expires=1000");
-        QCOMPARE(put(expired, fakeMp4).status, 403);
-        QCOMPARE(put(url, "plain text").status, 415);
+        QCOMPARE(putVideo(expired, fakeMp4).status, 403);
+        QCOMPARE(putVideo(url, "plain text").status, 415);
         QCOMPARE(storedUploads(), before);
-        QCOMPARE(put(url, fakeMp4).status, 200);
+        QCOMPARE(putVideo(url, fakeMp4).status, 200);
         QCOMPARE(get(target["publicUrl"].toString()).body, fakeMp4);
         // Guests get no upload address.
         QCOMPARE(ApiSession(*m_server).call("/api/home/r2upload_info").msg, QString("token无效"));
@@ -283,10 +215,16 @@ private slots:
         QTest::newRow("open end") << QByteArray("bytes=100-") << 206 << qint64(100) << size - 1;
         QTest::newRow("suffix") << QByteArray("bytes=-10") << 206 << size - 10 << size - 1;
         QTest::newRow("past the end clipped") << QByteArray("bytes=10-999999") << 206 << qint64(10) << size - 1;
+        QTest::newRow("unit in capitals") << QByteArray("BYTES=0-9") << 206 << qint64(0) << qint64(9);
+        QTest::newRow("unit in mixed case") << QByteArray("Bytes=-5") << 206 << size - 5 << size - 1;
+        QTest::newRow("one byte") << QByteArray("bytes=7-7") << 206 << qint64(7) << qint64(7);
         QTest::newRow("beyond the file") << QByteArray("bytes=999999-") << 416 << qint64(0) << qint64(-1);
-        QTest::newRow("backwards") << QByteArray("bytes=50-10") << 416 << qint64(0) << qint64(-1);
-        QTest::newRow("several ranges") << QByteArray("bytes=0-1,5-6") << 416 << qint64(0) << qint64(-1);
-        QTest::newRow("not bytes") << QByteArray("lines=0-1") << 416 << qint64(0) << qint64(-1);
+        QTest::newRow("empty suffix") << QByteArray("bytes=-0") << 416 << qint64(0) << qint64(-1);
+        // Ignored as the standard says: the whole file.
+        QTest::newRow("backwards") << QByteArray("bytes=50-10") << 200 << qint64(0) << size - 1;
+        QTest::newRow("several ranges") << QByteArray("bytes=0-1,5-6") << 200 << qint64(0) << size - 1;
+        QTest::newRow("unknown unit") << QByteArray("lines=0-1") << 200 << qint64(0) << size - 1;
+        QTest::newRow("not a number") << QByteArray("bytes=a-b") << 200 << qint64(0) << size - 1;
     }
     void partsOfAFileAreServed()
     {
@@ -298,19 +236,22 @@ private slots:
             uploadVideo(m_site["mp4_upload_url"].toString(), m_site["upload_mp4_key"].toString(), fakeMp4, uploaderId).body).object();
         QNetworkRequest request{QUrl(m_site["img_base"].toString() + stored["msg"].toString())};
         request.setRawHeader("Range", range);
-        QNetworkReply *reply = network().get(request);
+        QNetworkReply *reply = testNetwork().get(request);
         const QByteArray contentRange = [&] {
             // A reply that never finishes reads as status 0 below.
             static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
             return reply->rawHeader("Content-Range");
         }();
-        const HttpReply answer = finish(reply);
+        const HttpReply answer = finishReply(reply);
         QCOMPARE(answer.status, status);
         if (status == 206) {
             QCOMPARE(answer.body, fakeMp4.mid(first, last - first + 1));
             QCOMPARE(contentRange, QStringLiteral("bytes %1-%2/%3").arg(first).arg(last).arg(fakeMp4.size()).toLatin1());
-        } else {
+        } else if (status == 416) {
             QCOMPARE(contentRange, QStringLiteral("bytes */%1").arg(fakeMp4.size()).toLatin1());
+        } else {
+            QCOMPARE(answer.body, fakeMp4);
+            QVERIFY(contentRange.isEmpty());
         }
     }
 
