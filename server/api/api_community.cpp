@@ -267,9 +267,8 @@ ApiAnswer score(ApiRequest &request)
 {
     const qint64 me = request.me();
     const qint64 user = Users::idForAff(request.db, request.integer(QStringLiteral("aff")));
-    const QJsonValue value = request.params.value(QStringLiteral("score"));
-    const double stars = value.isString() ? value.toString().toDouble() : value.toDouble(-1);
-    if (!(value.isDouble() || value.isString()) || stars < 0.5 || stars > 5)
+    const double stars = request.number(QStringLiteral("score"));
+    if (stars < 0.5 || stars > 5)
         throw ApiRefusal{QStringLiteral("评分必须在 0.5 到 5 之间")};
     if (user == me)
         throw ApiRefusal{QStringLiteral("不能给自己评分")};

@@ -35,6 +35,8 @@ struct ApiRequest
     // A whole number given as a JSON number or as decimal text; refuses anything else.
     qint64 integer(const QString &key) const;
     qint64 integer(const QString &key, qint64 fallback) const;
+    // A finite number given as a JSON number or as decimal text ("nan" and "inf" are refused).
+    double number(const QString &key) const;
     // An id of a stored object: a whole number above 0.
     qint64 id(const QString &key) const;
     // A text of at most maxLength characters; required texts must not be blank.

@@ -104,6 +104,14 @@ private slots:
         row("withdraw from unknown balance", "/api/order/withdraw", "{'card_id':" + card + ",'amount':100,'withdraw_from':9}");
         row("negative club price", "/api/postclub/create_club", "{'month':'-5','quarter':'1','year':'1'}");
         row("score out of range", "/api/community/score", "{'aff':10003,'score':-2}");
+        // Numbers that are no numbers: NaN compares false with every bound, so it must never pass one.
+        row("score nan", "/api/community/score", "{'aff':10003,'score':'nan'}");
+        row("score NaN", "/api/community/score", "{'aff':10003,'score':'NaN'}");
+        row("score infinite", "/api/community/score", "{'aff':10003,'score':'inf'}");
+        row("score huge exponent", "/api/community/score", "{'aff':10003,'score':'1e999'}");
+        row("score hexadecimal", "/api/community/score", "{'aff':10003,'score':'0x4'}");
+        row("amount nan", "/api/order/withdraw", "{'card_id':" + card + ",'amount':'nan','withdraw_from':6}");
+        row("page infinite", "/api/contents/list_contents", "{'mid':1,'page':'inf'}");
     }
     void refusedWithoutChange()
     {
