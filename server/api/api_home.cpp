@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QJsonArray>
 
+#include <cmath>
+
 namespace {
 
 ApiAnswer checkLine(ApiRequest &)
@@ -15,16 +17,23 @@ ApiAnswer checkLine(ApiRequest &)
     return ApiAnswer::ok();
 }
 
+// A client reports the lines it knows, a handful; anyone may call this, so a longer list is
+// refused rather than stored.
+constexpr int maxReportedLines = 20;
+
 // Stores what a client could not reach, for the operators.
 ApiAnswer domainCheckReport(ApiRequest &request)
 {
     const QJsonValue list = request.params.value(QStringLiteral("list"));
     if (!list.isArray())
         return ApiAnswer::refuse(QStringLiteral("参数错误：list 必须是数组"));
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (list.toArray().size() > maxReportedLines)
+        return ApiAnswer::refuse(QStringLiteral("参数错误：list 最多 %1 项").arg(maxReportedLines));
+    const qint64 now = request.now;
     for (const QJsonValue &item : list.toArray()) {
         const QJsonObject entry = item.toObject();
-        if (!entry.value(QStringLiteral("url")).isString() || !entry.value(QStringLiteral("code")).isDouble())
+        const double code = entry.value(QStringLiteral("code")).toDouble(-1);
+        if (!entry.value(QStringLiteral("url")).isString() || !(code >= 0 && code <= 999) || code != std::trunc(code))
             return ApiAnswer::refuse(QStringLiteral("参数错误：每项需要 url 和 code"));
     }
     request.db.sql().transaction([&] {

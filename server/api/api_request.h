@@ -3,6 +3,7 @@
 #include "server_config.h"
 #include "db/server_db.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -29,6 +30,7 @@ struct ApiRequest
     const ServerConfig &config;
     std::optional<qint64> userId; // the account behind a valid token
     QString oauthId;
+    qint64 now = QDateTime::currentSecsSinceEpoch(); // the server's clock, as the envelope was checked
 
     QString text(const QString &key) const { return params.value(key).toString(); }
 

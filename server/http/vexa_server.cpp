@@ -163,6 +163,7 @@ VexaServer::Reply VexaServer::callApi(const QString &path, const QByteArray &bod
 
     ApiRequest request{path, opened.params, m_db, m_config, std::nullopt,
                        opened.params.value(QStringLiteral("oauth_id")).toString()};
+    request.now = now;
     const QString token = opened.params.value(QStringLiteral("token")).toString();
     if (!ignoresToken(path)) {
         request.userId = Users::userForToken(m_db, token, now);
