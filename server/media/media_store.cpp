@@ -79,7 +79,7 @@ std::optional<MediaStore::File> MediaStore::picture(const QString &path)
 {
     static const QRegularExpression shape(QStringLiteral("^pic/(\\d{2,4})x(\\d{2,4})/([a-z0-9-]{1,64})\\.(jpg|png|gif)$"));
     const QRegularExpressionMatch m = shape.match(path);
-    if (!m.hasMatch())
+    if (!m.hasMatch() || !PicturePainter::drawsSize(m.captured(1).toInt(), m.captured(2).toInt()))
         return std::nullopt;
     const QString cached = QDir(m_cacheDir).filePath(QString(path).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".enc"));
     if (auto bytes = readFile(cached))

@@ -1,5 +1,6 @@
 #include "api_session.h"
 #include "client_fixture.h"
+#include "media/picture_painter.h"
 #include "net/encdecrypt.h"
 #include "upload/upload_endpoints.h"
 #include "vexa_settings.h"
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -137,7 +139,7 @@ private slots:
         QTest::newRow("cover") << "pic/640x360/cover-1.jpg" << QSize(640, 360) << 1;
         QTest::newRow("portrait") << "pic/360x640/episode-1-1.jpg" << QSize(360, 640) << 1;
         QTest::newRow("avatar") << "pic/200x200/avatar-3.jpg" << QSize(200, 200) << 1;
-        QTest::newRow("animated") << "pic/120x80/ad-pop-1.gif" << QSize(120, 80) << 4;
+        QTest::newRow("animated") << "pic/300x400/ad-pop-1.gif" << QSize(300, 400) << 4;
     }
     void seededPicturesDecipherToTheirSize()
     {
@@ -166,6 +168,9 @@ private slots:
         QTest::newRow("encoded parent folders") << "/media/upload/..%2F..%2Fvexa-server.sqlite";
         QTest::newRow("database by name") << "/media/vexa-server.sqlite";
         QTest::newRow("too large") << "/media/pic/9000x9000/big.jpg";
+        QTest::newRow("size the demo never uses") << "/media/pic/1999x1999/big.jpg";
+        QTest::newRow("animated at a size the demo never uses") << "/media/pic/1200x1280/big.gif";
+        QTest::newRow("known sizes swapped") << "/media/pic/32x96/badge.jpg";
         QTest::newRow("unknown extension") << "/media/pic/100x100/x.bmp";
         QTest::newRow("unknown clip") << "/media/video/clip9.mp4";
         QTest::newRow("missing upload") << "/media/upload/0123456789abcdef0123456789abcdef.png";
@@ -175,6 +180,27 @@ private slots:
     {
         QFETCH(QString, path);
         QCOMPARE(get(m_server->config().primaryBase() + path).status, 404);
+    }
+
+    // Every picture the demo content names is one of the sizes the server draws.
+    void demoPicturesAreAllDrawn()
+    {
+        SqliteDb &sql = m_server->db().sql();
+        const QRegularExpression address("pic/(\\d+)x(\\d+)/");
+        int found = 0;
+        for (const SqliteDb::Row &table : sql.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+            for (const SqliteDb::Row &column : sql.query(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table[0].toString()))) {
+                const QString where = QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE '%pic/%'").arg(column[0].toString(), table[0].toString());
+                for (const SqliteDb::Row &value : sql.query(where)) {
+                    for (const QRegularExpressionMatch &m : address.globalMatch(value[0].toString())) {
+                        ++found;
+                        QVERIFY2(PicturePainter::drawsSize(m.captured(1).toInt(), m.captured(2).toInt()),
+                                 qPrintable(table[0].toString() + "." + column[0].toString() + ": " + m.captured(0)));
+                    }
+                }
+            }
+        }
+        QVERIFY(found > 1000);
     }
 
     void pictureUploadStoresAndServesEnciphered()
