@@ -5,15 +5,14 @@
 #include "db/wallet.h"
 
 namespace {
-// The user of a valid token, or the device's guest.
+// The user of a valid token, or a guest for a device without a login.
 ApiAnswer userInfo(ApiRequest &request)
 {
-    std::optional<qint64> id = request.userId;
-    if (!id)
-        id = Users::guestFor(request.db, request.oauthId, request.optionalText(QStringLiteral("oauth_type"), 20));
-    if (!id)
+    if (request.userId)
+        return ApiAnswer::ok(Users::userJson(request.db, *request.userId, request.imgBase()));
+    if (request.oauthId.isEmpty())
         return ApiAnswer::refuse(QStringLiteral("缺少设备标识"));
-    return ApiAnswer::ok(Users::userJson(request.db, *id, request.imgBase()));
+    return ApiAnswer::ok(Users::guestJson(request.db, request.imgBase()));
 }
 
 ApiAnswer updateUserInfo(ApiRequest &request)

@@ -23,20 +23,51 @@ ResponseModel ApiSession::call(const QString &path, const QByteArray &singleQuot
     return call(path, doc.object());
 }
 
-ResponseModel ApiSession::call(const QString &path, const QJsonObject &params) const
+namespace {
+ResponseModel noAnswer()
+{
+    ResponseModel none;
+    none.status = -1;
+    none.msg = QStringLiteral("no answer");
+    return none;
+}
+} // namespace
+
+ParamMap ApiSession::paramsFor(const QJsonObject &params) const
 {
     ParamMap map = ParamMap::fromJsonObject(params);
     if (!params.contains(QStringLiteral("token")))
         map.insert(QStringLiteral("token"), m_token);
+    return map;
+}
+
+ResponseModel ApiSession::call(const QString &path, const QJsonObject &params) const
+{
+    const ParamMap map = paramsFor(params);
     Awaiter<ApiReply> reply;
     ApiCall::run(path, map, nullptr, reply.callback());
-    if (!reply.wait(20000) || !reply.value().has_value()) {
-        ResponseModel none;
-        none.status = -1;
-        none.msg = QStringLiteral("no answer");
-        return none;
-    }
+    if (!reply.wait(20000) || !reply.value().has_value())
+        return noAnswer();
     return *reply.value();
+}
+
+QList<ResponseModel> ApiSession::callAll(const QString &path, const QList<QJsonObject> &paramsList) const
+{
+    QList<std::optional<ApiReply>> replies(paramsList.size());
+    int answered = 0;
+    for (qsizetype i = 0; i < paramsList.size(); ++i)
+        ApiCall::run(path, paramsFor(paramsList[i]), nullptr, [&replies, &answered, i](const ApiReply &reply) {
+            replies[i] = reply;
+            ++answered;
+        });
+    const bool all = QTest::qWaitFor([&] { return answered == paramsList.size(); }, 60000);
+    QList<ResponseModel> out;
+    for (const std::optional<ApiReply> &reply : replies)
+        out.append(all && reply && reply->has_value() ? **reply : noAnswer());
+    // Answers that came later would write into this frame after it is gone: stop here instead.
+    if (!all)
+        qFatal("concurrent calls to %s did not all answer", qPrintable(path));
+    return out;
 }
 
 ApiSession ApiSession::registered(VexaServer &server, const QString &username)

@@ -2,6 +2,7 @@
 
 #include "records/response_model.h"
 #include "http/vexa_server.h"
+#include "net/param_map.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -17,6 +18,8 @@ public:
     // The wrapper the operation yielded; status -1 with msg "no answer" when it yielded nothing.
     ResponseModel call(const QString &path, const QByteArray &singleQuotedJson = "{}") const;
     ResponseModel call(const QString &path, const QJsonObject &params) const;
+    // The same operation sent once per parameter map, all at once; the answers in that order.
+    QList<ResponseModel> callAll(const QString &path, const QList<QJsonObject> &paramsList) const;
 
     // A new account (its token), or the seeded demo account.
     static ApiSession registered(VexaServer &server, const QString &username);
@@ -28,6 +31,8 @@ public:
     qint64 userColumn(const QString &column) const;
 
 private:
+    ParamMap paramsFor(const QJsonObject &params) const;
+
     VexaServer *m_server;
     QString m_token;
 };

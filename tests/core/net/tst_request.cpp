@@ -111,9 +111,11 @@ private slots:
         QVERIFY(BaseStore::instance().user().has_value());
         const UserModel guest = *BaseStore::instance().user();
         QVERIFY(guest.isGuest());
-        QVERIFY(guest.uid > 0);
+        // Nothing is stored for a guest: every device reads as user 0.
+        QCOMPARE(guest.uid, 0);
+        QVERIFY(!guest.nickname.isEmpty());
 
-        // The same device is the same guest.
+        // Asked again, the same guest.
         BaseStore::instance().reset();
         Awaiter<ApiReply> second;
         reqUserInfo(nullptr, second.callback());
