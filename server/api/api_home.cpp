@@ -1,6 +1,7 @@
 #include "api/api_support.h"
 #include "api/records.h"
 #include "upload/upload_targets.h"
+#include "db/users.h"
 #include "db/wallet.h"
 
 #include <QJsonDocument>
@@ -54,6 +55,9 @@ ApiAnswer config(ApiRequest &request)
     const ServerDb &db = request.db;
     const ServerConfig &cfg = request.config;
     const QString base = cfg.primaryBase();
+    // Uploads need a login: the keys that sign them go only to a caller with a session. (The
+    // configuration answers everyone, so it looks at the token itself.)
+    const bool signedIn = Users::userForToken(request.db, request.text(QStringLiteral("token")), request.now).has_value();
     QJsonArray lines;
     for (quint16 port : cfg.ports)
         lines.append(cfg.lineUrl(port));
@@ -62,8 +66,8 @@ ApiAnswer config(ApiRequest &request)
         {QStringLiteral("img_upload_url"), base + QStringLiteral("/upload/image")},
         {QStringLiteral("mp4_upload_url"), base + QStringLiteral("/upload/video")},
         {QStringLiteral("mobile_mp4_upload_url"), base + QStringLiteral("/upload/video")},
-        {QStringLiteral("upload_img_key"), request.db.secret(QStringLiteral("upload_img_key"))},
-        {QStringLiteral("upload_mp4_key"), request.db.secret(QStringLiteral("upload_mp4_key"))},
+        {QStringLiteral("upload_img_key"), signedIn ? request.db.secret(QStringLiteral("upload_img_key")) : QString()},
+        {QStringLiteral("upload_mp4_key"), signedIn ? request.db.secret(QStringLiteral("upload_mp4_key")) : QString()},
         {QStringLiteral("office_site"), db.setting(QStringLiteral("office_site"))},
         {QStringLiteral("official_group"), db.setting(QStringLiteral("official_group"))},
         {QStringLiteral("forever_www"), db.setting(QStringLiteral("forever_www"))},

@@ -7,6 +7,7 @@
 #include "vexa_settings.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QImageReader>
 
 #include <openssl/crypto.h>
@@ -22,6 +23,17 @@ bool sameText(const QString &a, const QString &b)
     const QByteArray x = a.toLatin1();
     const QByteArray y = b.toLatin1();
     return x.size() == y.size() && CRYPTO_memcmp(x.constData(), y.constData(), size_t(x.size())) == 0;
+}
+
+// The client signs its uploads over the time it started them, in milliseconds: a signature is
+// taken only that long after it was made (and a little before, for clocks that differ), so a
+// captured one soon stops working.
+bool freshStamp(const QString &millis, qint64 lifetimeSeconds)
+{
+    bool ok = false;
+    const qint64 made = millis.toLongLong(&ok);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    return ok && made >= now - lifetimeSeconds * 1000 && made <= now + UploadEndpoints::clockSkewSeconds * 1000;
 }
 
 // MP4 files start with a box whose type is "ftyp".
@@ -55,6 +67,8 @@ QJsonObject UploadEndpoints::picture(ServerDb &db, MediaStore &media, const QByt
             .toLatin1());
     if (id.isEmpty() || !sameText(form->text(QStringLiteral("sign")), expected))
         return refused(QStringLiteral("签名错误"));
+    if (!freshStamp(id, pictureSignatureSeconds))
+        return refused(QStringLiteral("签名已过期，请重新上传"));
     const MultipartForm::Part file = form->parts.value(QStringLiteral("cover"));
     if (file.data.isEmpty())
         return refused(QStringLiteral("没有收到图片"));
@@ -88,6 +102,8 @@ QJsonObject UploadEndpoints::video(ServerDb &db, MediaStore &media, const QByteA
         || form->text(QStringLiteral("uuid")) != QLatin1String(VexaSettings::videoUploaderId.data(),
                                                                qsizetype(VexaSettings::videoUploaderId.size())))
         return refused(QStringLiteral("签名错误"));
+    if (!freshStamp(timestamp, videoSignatureSeconds))
+        return refused(QStringLiteral("签名已过期，请重新上传"));
     const QByteArray data = form->parts.value(QStringLiteral("video")).data;
     if (!looksLikeMp4(data))
         return refused(QStringLiteral("只支持 MP4 视频"));

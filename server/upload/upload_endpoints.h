@@ -11,6 +11,11 @@
 namespace UploadEndpoints {
 inline constexpr qint64 maxPictureBytes = 1024000;
 inline constexpr qint64 maxVideoBytes = 200ll * 1024 * 1024;
+// How long a client's upload signature is taken after the moment it signs: a picture is sent at
+// once, a large video may take long to arrive.
+inline constexpr qint64 pictureSignatureSeconds = 10 * 60;
+inline constexpr qint64 videoSignatureSeconds = 60 * 60;
+inline constexpr qint64 clockSkewSeconds = 5 * 60;
 
 QJsonObject picture(ServerDb &db, MediaStore &media, const QByteArray &contentType, const QByteArray &body);
 QJsonObject video(ServerDb &db, MediaStore &media, const QByteArray &contentType, const QByteArray &body);

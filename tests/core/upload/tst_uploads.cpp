@@ -129,6 +129,8 @@ private slots:
         m_client = std::make_unique<ClientFixture>();
         m_client->startServer();
         QVERIFY(Utils::loadJSON());
+        // The configuration hands the upload keys only to a logged-in client.
+        QVERIFY(AppGlobal::appBox->put("vexa_token", ApiSession::registered(server(), QStringLiteral("key_holder")).token()));
     }
 
     // Keys with "head" sign without their first "head", both for pictures and for videos; a

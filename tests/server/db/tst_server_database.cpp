@@ -58,8 +58,8 @@ private slots:
         // Uploads still get signed addresses.
         QVERIFY(session.call("/api/home/r2upload_info").data.toObject()["uploadUrl"].toString().contains("sig="));
         QVERIFY(!server.db().setting("r2_secret").isEmpty());
-        // Upload keys are never empty, even where the first version stored none.
-        const QJsonObject site = ApiSession(server).call("/api/home/config").data.toObject()["config"].toObject();
+        // Upload keys (handed to a login) are never empty, even where the first version stored none.
+        const QJsonObject site = session.call("/api/home/config").data.toObject()["config"].toObject();
         QVERIFY(site["upload_img_key"].toString().size() >= 32);
         QVERIFY(site["upload_mp4_key"].toString().size() >= 32);
     }

@@ -113,7 +113,8 @@ private slots:
         QCOMPARE(site["lines_url"].toArray().first().toString(), m_server.config().lineUrl(m_server.config().ports[0]));
         QCOMPARE(site["github_url"].toString(), base + "/backup-line.txt");
         QVERIFY(site["img_base"].toString().startsWith(base));
-        QVERIFY(!site["upload_img_key"].toString().isEmpty());
+        // Without a login there are no upload keys.
+        QCOMPARE(site["upload_img_key"].toString(), QString());
     }
 };
 

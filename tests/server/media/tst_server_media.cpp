@@ -2,6 +2,7 @@
 #include "client_fixture.h"
 #include "media/picture_painter.h"
 #include "net/encdecrypt.h"
+#include "raw_http.h"
 #include "upload/upload_endpoints.h"
 #include "vexa_settings.h"
 
@@ -21,32 +22,6 @@
 #include <memory>
 
 namespace {
-struct HttpReply
-{
-    int status = 0;
-    QByteArray body;
-};
-
-HttpReply finish(QNetworkReply *reply)
-{
-    // A reply that never finishes reads as status 0 below.
-    static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000));
-    HttpReply out{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
-    reply->deleteLater();
-    return out;
-}
-
-QNetworkAccessManager &network()
-{
-    static QNetworkAccessManager manager;
-    return manager;
-}
-
-HttpReply get(const QString &url)
-{
-    return finish(network().get(QNetworkRequest(QUrl(url))));
-}
-
 QByteArray pngOf(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -59,8 +34,8 @@ QByteArray pngOf(int width, int height)
 }
 
 // A multipart form as the upload client sends it: text fields in order, then the file.
-HttpReply postForm(const QString &url, const QList<QPair<QByteArray, QByteArray>> &fields, const QByteArray &fileField,
-                   const QString &fileName, const QByteArray &contentType, const QByteArray &file)
+RawHttp::Reply postForm(const QString &url, const QList<QPair<QByteArray, QByteArray>> &fields, const QByteArray &fileField,
+                        const QString &fileName, const QByteArray &contentType, const QByteArray &file)
 {
     auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto &field : fields) {
@@ -75,15 +50,15 @@ HttpReply postForm(const QString &url, const QList<QPair<QByteArray, QByteArray>
     part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     part.setBody(file);
     multi->append(part);
-    QNetworkReply *reply = network().post(QNetworkRequest(QUrl(url)), multi);
+    QNetworkReply *reply = RawHttp::network().post(QNetworkRequest(QUrl(url)), multi);
     multi->setParent(reply);
-    return finish(reply);
+    return RawHttp::finish(reply);
 }
 
-HttpReply uploadPicture(const QString &url, const QString &key, const QByteArray &file, const QString &fileName,
-                        bool tamper = false)
+RawHttp::Reply uploadPicture(const QString &url, const QString &key, const QByteArray &file, const QString &fileName,
+                             bool tamper = false, qint64 signedAt = QDateTime::currentMSecsSinceEpoch())
 {
-    const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString id = QString::number(signedAt);
     QString sign = EncDecrypt::toMd5(
         EncDecrypt::toSha256("id=" + id + "&position=upload" + UploadEndpoints::effectiveKey(key)).toLatin1());
     if (tamper)
@@ -92,19 +67,20 @@ HttpReply uploadPicture(const QString &url, const QString &key, const QByteArray
                     "image/" + fileName.section('.', -1).toLatin1(), file);
 }
 
-HttpReply uploadVideo(const QString &url, const QString &key, const QByteArray &file, const QString &uploader)
+RawHttp::Reply uploadVideo(const QString &url, const QString &key, const QByteArray &file, const QString &uploader,
+                           qint64 signedAt = QDateTime::currentMSecsSinceEpoch())
 {
-    const QString timestamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString timestamp = QString::number(signedAt);
     const QByteArray sign = EncDecrypt::toMd5((timestamp + UploadEndpoints::effectiveKey(key)).toUtf8()).toLatin1();
     return postForm(url, {{"timestamp", timestamp.toLatin1()}, {"uuid", uploader.toLatin1()}, {"sign", sign}}, "video",
                     EncDecrypt::toMd5(timestamp.toLatin1()) + ".mp4", "video/mp4", file);
 }
 
-HttpReply put(const QString &url, const QByteArray &body)
+RawHttp::Reply put(const QString &url, const QByteArray &body)
 {
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, "video/mp4");
-    return finish(network().put(request, body));
+    return RawHttp::finish(RawHttp::network().put(request, body));
 }
 
 const QByteArray fakeMp4 = QByteArray("\0\0\0\x18" "ftypisom", 12) + QByteArray(2000, 'v');
@@ -128,7 +104,9 @@ private slots:
     {
         m_client = std::make_unique<ClientFixture>();
         m_server = &m_client->startServer();
-        m_site = ApiSession(*m_server).call("/api/home/config").data.toObject()["config"].toObject();
+        // Upload keys come only with a login.
+        m_site = ApiSession::registered(*m_server, "media_user").call("/api/home/config").data.toObject()["config"].toObject();
+        QVERIFY(!m_site["upload_img_key"].toString().isEmpty());
     }
 
     void seededPicturesDecipherToTheirSize_data()
@@ -146,7 +124,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QSize, size);
         QFETCH(int, frames);
-        const HttpReply reply = get(m_site["img_base"].toString() + path);
+        const RawHttp::Reply reply = RawHttp::get(m_site["img_base"].toString() + path);
         QCOMPARE(reply.status, 200);
         // Served enciphered: not a picture as it travels.
         QVERIFY(QImage::fromData(reply.body).isNull());
@@ -158,7 +136,7 @@ private slots:
         QCOMPARE(reader.size(), size);
         QCOMPARE(reader.imageCount() > 0 ? reader.imageCount() : 1, frames);
         // Drawn from the address alone: asking again gives the same bytes.
-        QCOMPARE(get(m_site["img_base"].toString() + path).body, reply.body);
+        QCOMPARE(RawHttp::get(m_site["img_base"].toString() + path).body, reply.body);
     }
 
     void onlyKnownAddressesAreServed_data()
@@ -179,7 +157,7 @@ private slots:
     void onlyKnownAddressesAreServed()
     {
         QFETCH(QString, path);
-        QCOMPARE(get(m_server->config().primaryBase() + path).status, 404);
+        QCOMPARE(RawHttp::get(m_server->config().primaryBase() + path).status, 404);
     }
 
     // Every picture the demo content names is one of the sizes the server draws.
@@ -203,17 +181,58 @@ private slots:
         QVERIFY(found > 1000);
     }
 
+    void uploadKeysNeedALogin()
+    {
+        const QJsonObject guest = ApiSession(*m_server).call("/api/home/config").data.toObject()["config"].toObject();
+        QCOMPARE(guest["upload_img_key"].toString(), QString());
+        QCOMPARE(guest["upload_mp4_key"].toString(), QString());
+        QVERIFY(!guest["img_upload_url"].toString().isEmpty());
+        QCOMPARE(m_site["upload_img_key"].toString(), m_server->db().setting("upload_img_key"));
+        QCOMPARE(m_site["upload_mp4_key"].toString(), m_server->db().setting("upload_mp4_key"));
+    }
+
+    // The client signs an upload over the moment it starts it: an old signature is refused.
+    void oldUploadSignaturesAreRefused_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<qint64>("ageSeconds");
+        QTest::addColumn<int>("code");
+        QTest::newRow("fresh picture") << false << qint64(0) << 1;
+        QTest::newRow("picture signed a while ago") << false << UploadEndpoints::pictureSignatureSeconds - 60 << 1;
+        QTest::newRow("old picture signature") << false << UploadEndpoints::pictureSignatureSeconds + 60 << 0;
+        QTest::newRow("picture signed in the future") << false << -UploadEndpoints::clockSkewSeconds - 60 << 0;
+        QTest::newRow("fresh video") << true << qint64(0) << 1;
+        QTest::newRow("video signed a while ago") << true << UploadEndpoints::videoSignatureSeconds - 60 << 1;
+        QTest::newRow("old video signature") << true << UploadEndpoints::videoSignatureSeconds + 60 << 0;
+        QTest::newRow("video signed in the future") << true << -UploadEndpoints::clockSkewSeconds - 60 << 0;
+    }
+    void oldUploadSignaturesAreRefused()
+    {
+        QFETCH(bool, video);
+        QFETCH(qint64, ageSeconds);
+        QFETCH(int, code);
+        const qint64 signedAt = QDateTime::currentMSecsSinceEpoch() - ageSeconds * 1000;
+        const RawHttp::Reply reply = video ? uploadVideo(m_site["mp4_upload_url"].toString(), m_site["upload_mp4_key"].toString(),
+                                                    fakeMp4, uploaderId, signedAt)
+                                      : uploadPicture(m_site["img_upload_url"].toString(), m_site["upload_img_key"].toString(),
+                                                      pngOf(20, 20), "a.png", false, signedAt);
+        const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+        QCOMPARE(answer["code"].toInt(), code);
+        if (code == 0)
+            QCOMPARE(answer["msg"].toString(), QString("签名已过期，请重新上传"));
+    }
+
     void pictureUploadStoresAndServesEnciphered()
     {
         const QByteArray png = pngOf(64, 48);
-        const HttpReply reply = uploadPicture(m_site["img_upload_url"].toString(), m_site["upload_img_key"].toString(), png,
+        const RawHttp::Reply reply = uploadPicture(m_site["img_upload_url"].toString(), m_site["upload_img_key"].toString(), png,
                                               "../../Evil Name.PNG");
         QCOMPARE(reply.status, 200);
         const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
         QCOMPARE(answer["code"].toInt(), 1);
         const QString path = answer["msg"].toString();
         QVERIFY2(QRegularExpression("^upload/[0-9a-f]{32}\\.png$").match(path).hasMatch(), qPrintable(path));
-        const HttpReply served = get(m_site["img_base"].toString() + path);
+        const RawHttp::Reply served = RawHttp::get(m_site["img_base"].toString() + path);
         QCOMPARE(served.status, 200);
         QCOMPARE(EncDecrypt::decryptImage(served.body).value_or(QByteArray()), png);
         // The uploaded path becomes the avatar.
@@ -238,7 +257,7 @@ private slots:
         QFETCH(bool, tamper);
         QFETCH(QString, message);
         const int before = storedUploads();
-        const HttpReply reply = uploadPicture(m_site["img_upload_url"].toString(), m_site["upload_img_key"].toString(), file,
+        const RawHttp::Reply reply = uploadPicture(m_site["img_upload_url"].toString(), m_site["upload_img_key"].toString(), file,
                                               "a.png", tamper);
         const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
         QCOMPARE(answer["code"].toInt(), 0);
@@ -274,7 +293,7 @@ private slots:
         QCOMPARE(storedUploads(), before);
         const QJsonObject answer = QJsonDocument::fromJson(uploadVideo(url, key, fakeMp4, uploaderId).body).object();
         QCOMPARE(answer["code"].toInt(), 1);
-        QCOMPARE(get(m_site["img_base"].toString() + answer["msg"].toString()).body, fakeMp4);
+        QCOMPARE(RawHttp::get(m_site["img_base"].toString() + answer["msg"].toString()).body, fakeMp4);
     }
 
     void presignedPutNeedsItsSignedAddress()
@@ -292,7 +311,7 @@ private slots:
         QCOMPARE(put(url, "plain text").status, 415);
         QCOMPARE(storedUploads(), before);
         QCOMPARE(put(url, fakeMp4).status, 200);
-        QCOMPARE(get(target["publicUrl"].toString()).body, fakeMp4);
+        QCOMPARE(RawHttp::get(target["publicUrl"].toString()).body, fakeMp4);
         // Guests get no upload address.
         QCOMPARE(ApiSession(*m_server).call("/api/home/r2upload_info").msg, QString("token无效"));
     }
@@ -324,13 +343,13 @@ private slots:
             uploadVideo(m_site["mp4_upload_url"].toString(), m_site["upload_mp4_key"].toString(), fakeMp4, uploaderId).body).object();
         QNetworkRequest request{QUrl(m_site["img_base"].toString() + stored["msg"].toString())};
         request.setRawHeader("Range", range);
-        QNetworkReply *reply = network().get(request);
+        QNetworkReply *reply = RawHttp::network().get(request);
         const QByteArray contentRange = [&] {
             // A reply that never finishes reads as status 0 below.
             static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
             return reply->rawHeader("Content-Range");
         }();
-        const HttpReply answer = finish(reply);
+        const RawHttp::Reply answer = RawHttp::finish(reply);
         QCOMPARE(answer.status, status);
         if (status == 206) {
             QCOMPARE(answer.body, fakeMp4.mid(first, last - first + 1));
@@ -344,7 +363,7 @@ private slots:
     {
         if (QStandardPaths::findExecutable("ffmpeg").isEmpty())
             QSKIP("ffmpeg is not installed; demo videos are then absent");
-        const HttpReply reply = get(m_site["img_base"].toString() + "video/clip2.mp4");
+        const RawHttp::Reply reply = RawHttp::get(m_site["img_base"].toString() + "video/clip2.mp4");
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.body.mid(4, 4), QByteArray("ftyp"));
         QVERIFY(reply.body.size() > 10000);
