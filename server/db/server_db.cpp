@@ -44,8 +44,11 @@ QString ServerDb::secret(const QString &key)
 {
     QString value = setting(key);
     if (value.isEmpty()) {
-        value = Passwords::randomText(32);
-        setSetting(key, value);
+        // Connections that make it at the same moment all end up with the one stored first.
+        m_db.exec(QStringLiteral("INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value WHERE settings.value = ''"),
+                  {key, Passwords::randomText(32)});
+        value = setting(key);
     }
     return value;
 }

@@ -285,6 +285,18 @@ CREATE TABLE email_codes (
         // 4: the demo payment page finds an order by a random token, never by its number.
         QStringLiteral("ALTER TABLE orders ADD COLUMN pay_token TEXT;\n"
                        "CREATE UNIQUE INDEX orders_pay_token ON orders (pay_token) WHERE pay_token IS NOT NULL;"),
+        // 5: what the media front looks up to find paid files. The demo clips were shared by free
+        // and paid media; each gets an address of its own, so a paid one can be guarded without
+        // locking the free ones.
+        QStringLiteral(R"SQL(
+CREATE INDEX episodes_video ON episodes (video);
+CREATE INDEX post_medias_url ON post_medias (media_url);
+CREATE INDEX post_medias_cover ON post_medias (cover);
+UPDATE episodes SET video = 'video/clip' || substr(video, 11, 1) || '-e' || id || '.mp4'
+    WHERE video GLOB 'video/clip[1-4].mp4';
+UPDATE post_medias SET media_url = 'video/clip' || substr(media_url, 11, 1) || '-m' || id || '.mp4'
+    WHERE media_url GLOB 'video/clip[1-4].mp4';
+)SQL"),
     };
     return list;
 }

@@ -47,8 +47,8 @@ QString sharedFields()
         "'username', u.username, 'nickname', u.nickname, "
         "'thumb', CASE WHEN u.thumb = '' THEN '' ELSE ?1 || u.thumb END, "
         "'thumb_bg', CASE WHEN u.thumb_bg = '' THEN '' ELSE ?1 || u.thumb_bg END, "
-        "'vip_bg', CASE WHEN u.vip_bg = '' THEN '' ELSE ?1 || u.vip_bg END, "
-        "'vip_level', u.vip_level, 'vip_str', CASE u.vip_level WHEN 0 THEN '' WHEN 1 THEN 'VIP会员' ELSE '年度会员' END, "
+        "'vip_bg', CASE WHEN u.vip_bg = '' OR %1 = 0 THEN '' ELSE ?1 || u.vip_bg END, "
+        "'vip_level', %1, 'vip_str', CASE %1 WHEN 0 THEN '' WHEN 1 THEN 'VIP会员' ELSE '年度会员' END, "
         "'auth_status', u.auth_status, 'is_official', u.is_official, 'tags', u.intro, "
         "'post_club_id', CASE WHEN u.post_club_month > 0 THEN u.id ELSE 0 END, "
         "'post_club_month', u.post_club_month, 'post_club_quarter', u.post_club_quarter, "
@@ -61,7 +61,8 @@ QString sharedFields()
         "'followed_count', (SELECT COUNT(*) FROM follows f WHERE f.followee_id = u.id), "
         "'fabulous_count', (SELECT COALESCE(SUM(like_num), 0) FROM posts p WHERE p.user_id = u.id), "
         "'work_score', printf('%.1f', COALESCE((SELECT AVG(score) FROM scores s WHERE s.target_id = u.id), 0)), "
-        "'created_at', u.created_at, 'expired_at', u.expired_at");
+        "'created_at', u.created_at, 'expired_at', u.expired_at")
+        .arg(Users::vipLevelSql(QStringLiteral("u")));
 }
 
 QJsonObject advert(ServerDb &db, const QString &imgBase, const QString &place)
@@ -126,6 +127,11 @@ QJsonObject Users::userJson(ServerDb &db, qint64 userId, const QString &imgBase)
 QJsonObject Users::guestJson(ServerDb &db, const QString &imgBase)
 {
     return ownJson(db, guestRow, 0, imgBase);
+}
+
+QString Users::vipLevelSql(const QString &alias)
+{
+    return QStringLiteral("(CASE WHEN %1.expired_at >= date('now', 'localtime') THEN %1.vip_level ELSE 0 END)").arg(alias);
 }
 
 QJsonObject Users::publicJson(ServerDb &db, qint64 userId, qint64 viewer, const QString &imgBase)

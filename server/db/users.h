@@ -24,6 +24,9 @@ QJsonObject userJson(ServerDb &db, qint64 userId, const QString &imgBase);
 // The same record for a device without a login. Nothing a guest can do needs a stored row, so
 // none is made: every guest reads as user 0 with nothing, and anyone can ask for it freely.
 QJsonObject guestJson(ServerDb &db, const QString &imgBase);
+// The membership level of the users row called alias as it stands today: 0 once the day in
+// its "expired_at" has passed, wherever membership is shown or checked.
+QString vipLevelSql(const QString &alias);
 // Another user as their public page shows them to viewer (0 for a guest).
 QJsonObject publicJson(ServerDb &db, qint64 userId, qint64 viewer, const QString &imgBase);
 // The account behind a public number ("aff"); refuses unknown numbers.

@@ -1,6 +1,7 @@
 #include "db/wallet.h"
 
 #include "api/api_support.h"
+#include "db/users.h"
 
 bool Wallet::spend(ServerDb &db, qint64 userId, qint64 amount, const QString &source, const QString &description)
 {
@@ -43,8 +44,10 @@ void Wallet::extendMembership(ServerDb &db, qint64 userId, int level, qint64 day
 {
     if (days <= 0)
         return;
-    db.sql().exec(QStringLiteral("UPDATE users SET vip_level = max(vip_level, ?1), expired_at = date(max(CASE WHEN "
-                                 "expired_at = '' THEN date('now', 'localtime') ELSE expired_at END, "
-                                 "date('now', 'localtime')), ?2) WHERE id = ?3"),
+    // A membership that has ended starts again at the level bought, not the old one.
+    db.sql().exec(QStringLiteral("UPDATE users SET vip_level = CASE WHEN %1 > 0 THEN max(vip_level, ?1) ELSE ?1 END, "
+                                 "expired_at = date(max(CASE WHEN expired_at = '' THEN date('now', 'localtime') "
+                                 "ELSE expired_at END, date('now', 'localtime')), ?2) WHERE id = ?3")
+                      .arg(Users::vipLevelSql(QStringLiteral("users"))),
                   {level, QStringLiteral("+%1 days").arg(days), userId});
 }

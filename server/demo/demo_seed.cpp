@@ -18,6 +18,11 @@ QString SeedContext::picture(int width, int height, const QString &name)
     return QStringLiteral("pic/%1x%2/%3.jpg").arg(width).arg(height).arg(name);
 }
 
+QString SeedContext::clip(int clip, const QString &tag)
+{
+    return QStringLiteral("video/clip%1-%2.mp4").arg(clip).arg(tag);
+}
+
 void seedUsers(SeedContext &seed, const QString &demoPasswordHash)
 {
     const auto add = [&](qint64 id, const QString &username, const QString &hash, const QString &nickname, int money,

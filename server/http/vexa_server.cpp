@@ -4,6 +4,7 @@
 #include "demo/demo_payments.h"
 #include "demo/demo_seed.h"
 #include "http/envelope.h"
+#include "media/paid_media.h"
 #include "store/private_files.h"
 #include "upload/upload_endpoints.h"
 #include "db/users.h"
@@ -109,6 +110,8 @@ VexaServer::Reply VexaServer::dispatch(const QHttpServerRequest &request)
     if (isGet && path == QLatin1String("/backup-line.txt"))
         return {200, textMime, m_config.effectiveBackupLine().toUtf8() + '\n'};
     if (isGet && path.startsWith(QLatin1String("/media/"))) {
+        if (!PaidMedia::mayServe(m_db, path.mid(7), request.url().query(), m_clock()))
+            return {403, textMime, QByteArrayLiteral("this file opens only through an address handed to its buyer\n")};
         if (const auto file = m_media.get(path.mid(7))) {
             const qint64 size = file->bytes.size();
             const auto range = ByteRange::parse(request.value("Range"), size);

@@ -94,7 +94,9 @@ std::optional<MediaStore::File> MediaStore::picture(const QString &path)
 
 std::optional<MediaStore::File> MediaStore::video(const QString &path)
 {
-    static const QRegularExpression shape(QStringLiteral("^video/clip([1-4])\\.mp4$"));
+    // Several media may play one demo clip under addresses of their own ("clip2-e17.mp4"), so
+    // that guarding a paid one leaves the others open; the file behind them is made once.
+    static const QRegularExpression shape(QStringLiteral("^video/clip([1-4])(?:-[a-z0-9]{1,32})?\\.mp4$"));
     const QRegularExpressionMatch m = shape.match(path);
     if (!m.hasMatch())
         return std::nullopt;

@@ -180,7 +180,9 @@ private slots:
         const qint64 before = demo.userColumn("money");
         const ResponseModel bought = demo.call("/api/contents/unlockEpisode", QJsonObject{{"episode_id", paid["id"]}});
         QVERIFY2(bought.ok(), qPrintable(bought.msg));
-        QVERIFY(bought.data.toObject()["playUrl"].toString().endsWith(".mp4"));
+        // The video's address, signed so that it opens for the buyer for a while.
+        const QString playUrl = bought.data.toObject()["playUrl"].toString();
+        QVERIFY2(playUrl.section('?', 0, 0).endsWith(".mp4") && playUrl.contains("&sig="), qPrintable(playUrl));
         QCOMPARE(demo.userColumn("money"), before - (price * discount + 99) / 100);
         // Bought once: open from now on, and a second unlock costs nothing.
         QCOMPARE(series()["list"].toArray()[3].toObject()["is_pay"].toInt(), 1);
