@@ -163,7 +163,7 @@ ApiAnswer redeem(ApiRequest &request)
         sql.exec(QStringLiteral("UPDATE redeem_codes SET uses_left = uses_left - 1 WHERE code = ?1 AND uses_left > 0"), {code});
         if (sql.changes() != 1)
             return false;
-        Wallet::credit(request.db, me, coins, QStringLiteral("兑换码"), code);
+        Wallet::credit(request.db, me, coins, Wallet::Origin::Gift, QStringLiteral("兑换码"), code);
         Wallet::extendMembership(request.db, me, 1, days);
         return true;
     });

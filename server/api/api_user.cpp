@@ -47,7 +47,8 @@ ApiAnswer invitation(ApiRequest &request)
         request.db.sql().exec(QStringLiteral("UPDATE users SET invited_by = ?1 WHERE id = ?2 AND invited_by = ''"), {code, me});
         bound = request.db.sql().changes() == 1;
         if (bound)
-            Wallet::credit(request.db, inviter, 20, QStringLiteral("邀请奖励"), QStringLiteral("好友填写了你的邀请码"));
+            Wallet::credit(request.db, inviter, 20, Wallet::Origin::Gift, QStringLiteral("邀请奖励"),
+                           QStringLiteral("好友填写了你的邀请码"));
         return bound;
     });
     if (!bound)

@@ -297,6 +297,14 @@ UPDATE episodes SET video = 'video/clip' || substr(video, 11, 1) || '-e' || id |
 UPDATE post_medias SET media_url = 'video/clip' || substr(media_url, 11, 1) || '-m' || id || '.mp4'
     WHERE media_url GLOB 'video/clip[1-4].mp4';
 )SQL"),
+        // 6: coins given rather than paid for. Balances from before count as given, except what
+        // the coin log shows was bought.
+        QStringLiteral(R"SQL(
+ALTER TABLE users ADD COLUMN gift_money INTEGER NOT NULL DEFAULT 0 CHECK (gift_money >= 0 AND gift_money <= money);
+ALTER TABLE coin_log ADD COLUMN gift_coin INTEGER NOT NULL DEFAULT 0;
+UPDATE users SET gift_money = max(0, money - COALESCE((SELECT SUM(c.coin) FROM coin_log c
+    WHERE c.user_id = users.id AND c.type = 1 AND c.source_str = '充值'), 0));
+)SQL"),
     };
     return list;
 }

@@ -50,6 +50,8 @@ void seedUsers(SeedContext &seed, const QString &demoPasswordHash)
         add(id, QString(), QString(), names.at(i % names.size()), seed.between(0, 300), i % 4 == 0 ? 2 : 0,
             i % 3 == 0 ? 1 : 0, 0, i % 5 == 0 ? 20 + i : 0);
     }
+    // Nobody paid for the demo balances: they can be spent, never withdrawn as income.
+    seed.run(QStringLiteral("UPDATE users SET gift_money = money"), {});
 }
 
 bool DemoSeed::seedIfEmpty(ServerDb &db, const QString &dataDir)

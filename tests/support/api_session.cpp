@@ -3,6 +3,7 @@
 #include "awaiter.h"
 #include "demo/demo_seed.h"
 #include "json_text.h"
+#include "raw_http.h"
 #include "api/request_api.h"
 #include "db/users.h"
 
@@ -94,6 +95,16 @@ ApiSession ApiSession::demo(VexaServer &server)
     return ApiSession(server, reply.data.toString());
 }
 
+bool ApiSession::pay(int product) const
+{
+    const ResponseModel paying = call(QStringLiteral("/api/order/createPaying"),
+                                      QJsonObject{{QStringLiteral("pay_way"), QStringLiteral("alipay")},
+                                                  {QStringLiteral("pay_type"), QStringLiteral("online")},
+                                                  {QStringLiteral("product_id"), product}});
+    return paying.ok()
+           && RawHttp::post(paying.data.toObject().value(QStringLiteral("payUrl")).toString(), QByteArray()).status == 200;
+}
+
 qint64 ApiSession::userId() const
 {
     return m_server->db()
@@ -121,8 +132,8 @@ QString databaseFingerprint(VexaServer &server)
         const QString name = table.value(0).toString();
         parts.append(name + QLatin1Char('=') + sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)).toString());
     }
-    parts.append(sql.scalar(QStringLiteral("SELECT group_concat(money || '/' || income_money || '/' || income_royalties || '/' "
-                                           "|| nickname || '/' || thumb || '/' || email || '/' || invited_by, ';') FROM users"))
+    parts.append(sql.scalar(QStringLiteral("SELECT group_concat(money || '/' || gift_money || '/' || income_money || '/' "
+                                           "|| income_royalties || '/' || nickname || '/' || thumb || '/' || email || '/' || invited_by, ';') FROM users"))
                      .toString());
     parts.append(sql.scalar(QStringLiteral("SELECT SUM(like_num) + SUM(comment_num) + SUM(favorite_num) FROM contents")).toString());
     parts.append(sql.scalar(QStringLiteral("SELECT SUM(like_num) + SUM(comment_num) FROM posts")).toString());

@@ -25,6 +25,10 @@ public:
     static ApiSession registered(VexaServer &server, const QString &username);
     static ApiSession demo(VexaServer &server);
 
+    // Buys a coin or membership product through the demo payment page, which stands where a
+    // payment provider's confirmation would; whether the page took the payment.
+    bool pay(int product) const;
+
     const QString &token() const { return m_token; }
     qint64 userId() const;
     // A figure of the account's users row ("money", "income_money", ...).

@@ -53,6 +53,8 @@ private slots:
         QCOMPARE(user["username"].toString(), QString("olduser"));
         QCOMPARE(user["money"].toInt(), 42);
         QCOMPARE(user["income_money"].toInt(), 0);
+        // Nothing shows its coins were paid for: they are spent like any, never paid out as income.
+        QCOMPARE(session.userColumn("gift_money"), 42);
         // Its own data stays its own: no demo accounts were mixed in.
         QCOMPARE(server.db().count("SELECT COUNT(*) FROM users"), 1);
         // Uploads still get signed addresses.
