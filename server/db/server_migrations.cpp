@@ -305,6 +305,9 @@ ALTER TABLE coin_log ADD COLUMN gift_coin INTEGER NOT NULL DEFAULT 0;
 UPDATE users SET gift_money = max(0, money - COALESCE((SELECT SUM(c.coin) FROM coin_log c
     WHERE c.user_id = users.id AND c.type = 1 AND c.source_str = '充值'), 0));
 )SQL"),
+        // 7: envelope signatures already used.
+        QStringLiteral("CREATE TABLE used_signatures (sign TEXT PRIMARY KEY, sent_at INTEGER NOT NULL) WITHOUT ROWID;\n"
+                       "CREATE INDEX used_signatures_sent ON used_signatures (sent_at);"),
     };
     return list;
 }

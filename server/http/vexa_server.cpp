@@ -4,6 +4,7 @@
 #include "demo/demo_payments.h"
 #include "demo/demo_seed.h"
 #include "http/envelope.h"
+#include "http/replay_guard.h"
 #include "media/paid_media.h"
 #include "store/private_files.h"
 #include "upload/upload_endpoints.h"
@@ -159,6 +160,8 @@ VexaServer::Reply VexaServer::callApi(const QString &path, const QByteArray &bod
     const Envelope::Opened opened = Envelope::open(body, now);
     if (!opened.error.isEmpty())
         return {400, textMime, opened.error.toUtf8() + '\n'};
+    if (!ReplayGuard::admit(m_db, path, opened.sign, opened.timestamp, now))
+        return {400, textMime, QByteArray(ReplayGuard::refusal)};
 
     const ApiRoute *route = m_registry.find(path);
     if (!route)

@@ -2,6 +2,7 @@
 
 #include "awaiter.h"
 #include "demo/demo_seed.h"
+#include "fresh_signature.h"
 #include "json_text.h"
 #include "raw_http.h"
 #include "api/request_api.h"
@@ -45,6 +46,7 @@ ParamMap ApiSession::paramsFor(const QJsonObject &params) const
 ResponseModel ApiSession::call(const QString &path, const QJsonObject &params) const
 {
     const ParamMap map = paramsFor(params);
+    FreshSignature::beforeSending(path.toUtf8() + ' ' + map.toJson());
     Awaiter<ApiReply> reply;
     ApiCall::run(path, map, nullptr, reply.callback());
     if (!reply.wait(20000) || !reply.value().has_value())
@@ -128,7 +130,7 @@ QString databaseFingerprint(VexaServer &server)
     QStringList parts;
     for (const SqliteDb::Row &table :
          sql.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                                  "AND name <> 'sessions' ORDER BY name"))) {
+                                  "AND name NOT IN ('sessions', 'used_signatures') ORDER BY name"))) {
         const QString name = table.value(0).toString();
         parts.append(name + QLatin1Char('=') + sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)).toString());
     }

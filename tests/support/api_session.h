@@ -42,5 +42,6 @@ private:
 };
 
 // How many rows every table holds and the sum of every balance: equal fingerprints before and
-// after a refused call mean the refusal changed nothing.
+// after a refused call mean the refusal changed nothing. Sessions and the signatures of bodies
+// already received are the transport's own records, not what a call changes.
 QString databaseFingerprint(VexaServer &server);

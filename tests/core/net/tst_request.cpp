@@ -3,6 +3,7 @@
 #include "awaiter.h"
 #include "store/base_store.h"
 #include "client_fixture.h"
+#include "fresh_signature.h"
 #include "net/encdecrypt.h"
 #include "json_text.h"
 #include "http/envelope.h"
@@ -117,6 +118,7 @@ private slots:
 
         // Asked again, the same guest.
         BaseStore::instance().reset();
+        FreshSignature::nextSecond();
         Awaiter<ApiReply> second;
         reqUserInfo(nullptr, second.callback());
         QVERIFY(second.wait());

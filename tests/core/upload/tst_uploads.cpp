@@ -2,6 +2,7 @@
 #include "app/app_global.h"
 #include "awaiter.h"
 #include "client_fixture.h"
+#include "fresh_signature.h"
 #include "upload/network_http_upload.h"
 #include "api/request_api.h"
 #include "test_http_server.h"
@@ -104,6 +105,7 @@ private:
         server().db().setSetting(QStringLiteral("upload_img_key"), clientKey);
         server().db().setSetting(QStringLiteral("upload_mp4_key"), clientKey);
         Awaiter<ApiReply> config;
+        FreshSignature::beforeSending("reqConfig");
         reqConfig(nullptr, config.callback());
         QVERIFY(finished(config));
         QVERIFY(config.value().has_value());
