@@ -30,6 +30,7 @@ struct ApiRequest
     const ServerConfig &config;
     std::optional<qint64> userId; // the account behind a valid token
     QString oauthId;
+    QString clientAddress; // the address the request came from, for limits per address
     qint64 now = QDateTime::currentSecsSinceEpoch(); // the server's clock, as the envelope was checked
 
     QString text(const QString &key) const { return params.value(key).toString(); }

@@ -308,6 +308,13 @@ UPDATE users SET gift_money = max(0, money - COALESCE((SELECT SUM(c.coin) FROM c
         // 7: envelope signatures already used.
         QStringLiteral("CREATE TABLE used_signatures (sign TEXT PRIMARY KEY, sent_at INTEGER NOT NULL) WITHOUT ROWID;\n"
                        "CREATE INDEX used_signatures_sent ON used_signatures (sent_at);"),
+        // 8: failed logins per account and per address.
+        QStringLiteral(R"SQL(
+CREATE TABLE login_failures (
+    scope TEXT PRIMARY KEY, failures INTEGER NOT NULL, last_at INTEGER NOT NULL, locked_until INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX login_failures_last ON login_failures (last_at);
+)SQL"),
     };
     return list;
 }

@@ -149,12 +149,12 @@ VexaServer::Reply VexaServer::dispatch(const QHttpServerRequest &request)
     if (api >= 0 && (api == 0 || path.left(api) == QLatin1String("/api.php"))) {
         if (!isPost)
             return {405, textMime, QByteArrayLiteral("API operations take a POST\n")};
-        return callApi(path.mid(api), request.body());
+        return callApi(path.mid(api), request.body(), request.remoteAddress().toString());
     }
     return {404, textMime, QByteArrayLiteral("not found\n")};
 }
 
-VexaServer::Reply VexaServer::callApi(const QString &path, const QByteArray &body)
+VexaServer::Reply VexaServer::callApi(const QString &path, const QByteArray &body, const QString &clientAddress)
 {
     const qint64 now = m_clock();
     const Envelope::Opened opened = Envelope::open(body, now);
@@ -169,6 +169,7 @@ VexaServer::Reply VexaServer::callApi(const QString &path, const QByteArray &bod
 
     ApiRequest request{path, opened.params, m_db, m_config, std::nullopt,
                        opened.params.value(QStringLiteral("oauth_id")).toString()};
+    request.clientAddress = clientAddress;
     request.now = now;
     const QString token = opened.params.value(QStringLiteral("token")).toString();
     if (!ignoresToken(path)) {

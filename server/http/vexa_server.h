@@ -46,7 +46,7 @@ private:
         QByteArray contentRange; // set for a part of a file
     };
     Reply dispatch(const QHttpServerRequest &request);
-    Reply callApi(const QString &path, const QByteArray &body);
+    Reply callApi(const QString &path, const QByteArray &body, const QString &clientAddress);
     void log(const QHttpServerRequest &request, int status, qint64 elapsedMs) const;
 
     ServerConfig m_config;
