@@ -1,4 +1,5 @@
 #include "api/api_support.h"
+#include "api/paid_access.h"
 #include "api/records.h"
 #include "db/users.h"
 
@@ -7,14 +8,16 @@
 namespace {
 constexpr int pageSize = 15;
 
-// Posts others may see: passed review, and for posts kept for club members, only to members
-// and the author (the feed still lists them, their body is withheld in the detail).
+// Posts others may see: passed review. Posts kept for club members are listed to everyone,
+// but only members and the author get their body, excerpt and media (PaidAccess).
 const QString visible = QStringLiteral(" p.status = 1 ");
 
 QJsonArray posts(ApiRequest &request, const QString &where, const QVariantList &params, const QString &order,
                  int limit, int offset)
 {
-    return ApiSupport::select(request, Records::post() + Records::postFrom, where, params, order, limit, offset);
+    QJsonArray list = ApiSupport::select(request, Records::post() + Records::postFrom, where, params, order, limit, offset);
+    PaidAccess::guardPosts(request, list);
+    return list;
 }
 
 QString sortOrder(const QString &sort)
@@ -147,9 +150,7 @@ ApiAnswer postDetail(ApiRequest &request)
     if (found.isEmpty())
         throw ApiRefusal{QStringLiteral("帖子不存在或正在审核")};
     QJsonObject detail = found.first().toObject();
-    const bool member = detail.value(QStringLiteral("is_fans")).toInt() == 1
-                        || detail.value(QStringLiteral("user")).toObject().value(QStringLiteral("uid")).toInteger()
-                               == request.viewer();
+    const bool member = PaidAccess::opensPost(request, detail);
     QString content = request.db.sql()
                           .scalar(QStringLiteral("SELECT content FROM posts WHERE id = ?1"), {id})
                           .toString();
@@ -267,9 +268,8 @@ ApiAnswer score(ApiRequest &request)
 {
     const qint64 me = request.me();
     const qint64 user = Users::idForAff(request.db, request.integer(QStringLiteral("aff")));
-    const QJsonValue value = request.params.value(QStringLiteral("score"));
-    const double stars = value.isString() ? value.toString().toDouble() : value.toDouble(-1);
-    if (!(value.isDouble() || value.isString()) || stars < 0.5 || stars > 5)
+    const double stars = request.number(QStringLiteral("score"));
+    if (stars < 0.5 || stars > 5)
         throw ApiRefusal{QStringLiteral("评分必须在 0.5 到 5 之间")};
     if (user == me)
         throw ApiRefusal{QStringLiteral("不能给自己评分")};

@@ -1,5 +1,6 @@
 #include "api/api_support.h"
 #include "api/records.h"
+#include "db/users.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -80,7 +81,9 @@ QJsonObject contentRecord(ApiRequest &request, qint64 cid)
     if (!visible)
         throw ApiRefusal{QStringLiteral("内容不存在或已下架")};
     if (cur.value(QStringLiteral("secret")).toInt() == 1
-        && request.db.count(QStringLiteral("SELECT vip_level FROM users WHERE id = ?1"), {request.viewer()}) == 0)
+        && request.db.count(QStringLiteral("SELECT %1 FROM users u WHERE u.id = ?1").arg(Users::vipLevelSql(QStringLiteral("u"))),
+                            {request.viewer()})
+               == 0)
         throw ApiRefusal{QStringLiteral("该内容为会员专享，开通会员即可阅读")};
     request.db.sql().exec(QStringLiteral("UPDATE contents SET view_num = view_num + 1 WHERE id = ?1"), {cid});
     QJsonObject out = cur;

@@ -3,6 +3,7 @@
 #include "server_config.h"
 #include "db/server_db.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -29,12 +30,16 @@ struct ApiRequest
     const ServerConfig &config;
     std::optional<qint64> userId; // the account behind a valid token
     QString oauthId;
+    QString clientAddress; // the address the request came from, for limits per address
+    qint64 now = QDateTime::currentSecsSinceEpoch(); // the server's clock, as the envelope was checked
 
     QString text(const QString &key) const { return params.value(key).toString(); }
 
     // A whole number given as a JSON number or as decimal text; refuses anything else.
     qint64 integer(const QString &key) const;
     qint64 integer(const QString &key, qint64 fallback) const;
+    // A finite number given as a JSON number or as decimal text ("nan" and "inf" are refused).
+    double number(const QString &key) const;
     // An id of a stored object: a whole number above 0.
     qint64 id(const QString &key) const;
     // A text of at most maxLength characters; required texts must not be blank.

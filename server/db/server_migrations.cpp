@@ -306,6 +306,36 @@ CREATE TRIGGER rank_lists_insert_config AFTER INSERT ON rank_lists BEGIN UPDATE 
 CREATE TRIGGER rank_lists_update_config AFTER UPDATE ON rank_lists BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
 CREATE TRIGGER rank_lists_delete_config AFTER DELETE ON rank_lists BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
 )SQL"),
+        // 6: what the media front looks up to find paid files. The demo clips were shared by free
+        // and paid media; each gets an address of its own, so a paid one can be guarded without
+        // locking the free ones.
+        QStringLiteral(R"SQL(
+CREATE INDEX episodes_video ON episodes (video);
+CREATE INDEX post_medias_url ON post_medias (media_url);
+CREATE INDEX post_medias_cover ON post_medias (cover);
+UPDATE episodes SET video = 'video/clip' || substr(video, 11, 1) || '-e' || id || '.mp4'
+    WHERE video GLOB 'video/clip[1-4].mp4';
+UPDATE post_medias SET media_url = 'video/clip' || substr(media_url, 11, 1) || '-m' || id || '.mp4'
+    WHERE media_url GLOB 'video/clip[1-4].mp4';
+)SQL"),
+        // 7: coins given rather than paid for. Balances from before count as given, except what
+        // the coin log shows was bought.
+        QStringLiteral(R"SQL(
+ALTER TABLE users ADD COLUMN gift_money INTEGER NOT NULL DEFAULT 0 CHECK (gift_money >= 0 AND gift_money <= money);
+ALTER TABLE coin_log ADD COLUMN gift_coin INTEGER NOT NULL DEFAULT 0;
+UPDATE users SET gift_money = max(0, money - COALESCE((SELECT SUM(c.coin) FROM coin_log c
+    WHERE c.user_id = users.id AND c.type = 1 AND c.source_str = '充值'), 0));
+)SQL"),
+        // 8: envelope signatures already used.
+        QStringLiteral("CREATE TABLE used_signatures (sign TEXT PRIMARY KEY, sent_at INTEGER NOT NULL) WITHOUT ROWID;\n"
+                       "CREATE INDEX used_signatures_sent ON used_signatures (sent_at);"),
+        // 9: failed logins per account and per address.
+        QStringLiteral(R"SQL(
+CREATE TABLE login_failures (
+    scope TEXT PRIMARY KEY, failures INTEGER NOT NULL, last_at INTEGER NOT NULL, locked_until INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX login_failures_last ON login_failures (last_at);
+)SQL"),
     };
     return list;
 }

@@ -44,7 +44,7 @@ Envelope::Opened Envelope::open(const QByteArray &body, qint64 nowSeconds)
     const QJsonDocument doc = QJsonDocument::fromJson(*plain, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject())
         return {{}, QStringLiteral("data is not a JSON object")};
-    return {doc.object(), {}};
+    return {doc.object(), {}, sign, seconds};
 }
 
 QByteArray Envelope::seal(const QJsonObject &wrapper)

@@ -121,7 +121,7 @@ void HttpConnection::readHead()
         answer(HttpResponse::text(parsed.error, QByteArrayLiteral("malformed request\n")), true);
         return;
     }
-    m_request = HttpRequest{parsed.head, {}, {}};
+    m_request = HttpRequest{parsed.head, {}, {}, m_socket->peerAddress().toString()};
     m_bodyLeft = parsed.head.contentLength;
     m_keepAlive = parsed.head.keepAlive;
     try {

@@ -40,6 +40,7 @@ struct HttpRequest
     HttpHead head;
     QByteArray body;
     QString bodyFile; // removed after the request; a handler may move it away first
+    QString peerAddress; // the client's address, for limits kept per address
 };
 
 struct HttpResponse

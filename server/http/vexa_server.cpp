@@ -4,6 +4,8 @@
 #include "demo/demo_seed.h"
 #include "http/byte_ranges.h"
 #include "http/envelope.h"
+#include "http/replay_guard.h"
+#include "media/paid_media.h"
 #include "store/private_files.h"
 #include "upload/upload_endpoints.h"
 #include "db/users.h"
@@ -245,7 +247,7 @@ HttpResponse VexaServer::handle(HttpRequest &request)
         return HttpResponse::text(status, status == 200 ? QByteArrayLiteral("stored\n") : QByteArrayLiteral("refused\n"));
     }
     case Route::Api:
-        return callApi(apiOperation(head.path), request.body);
+        return callApi(apiOperation(head.path), request.body, request.peerAddress);
     case Route::ApiNotPost:
     case Route::Unknown:
         break;
@@ -256,7 +258,10 @@ HttpResponse VexaServer::handle(HttpRequest &request)
 HttpResponse VexaServer::serveMedia(const HttpRequest &request)
 {
     // Who may see a file is decided here, from the request's path and query, before it is opened.
-    const auto file = m_media.get(request.head.path.mid(7));
+    const QString path = request.head.path.mid(7);
+    if (!PaidMedia::mayServe(db(), path, request.head.query, m_clock()))
+        return HttpResponse::text(403, QByteArrayLiteral("this file opens only through an address handed to its buyer\n"));
+    const auto file = m_media.get(path);
     if (!file)
         return notFound();
     HttpResponse response;
@@ -280,13 +285,14 @@ HttpResponse VexaServer::serveMedia(const HttpRequest &request)
     return response;
 }
 
-HttpResponse VexaServer::callApi(const QString &path, const QByteArray &body)
+HttpResponse VexaServer::callApi(const QString &path, const QByteArray &body, const QString &clientAddress)
 {
     const qint64 now = m_clock();
     const Envelope::Opened opened = Envelope::open(body, now);
     if (!opened.error.isEmpty())
         return HttpResponse::text(400, opened.error.toUtf8() + '\n');
-    // Checks of the opened envelope itself (its signature seen before) belong here.
+    if (!ReplayGuard::admit(db(), path, opened.sign, opened.timestamp, now))
+        return HttpResponse::text(400, QByteArray(ReplayGuard::refusal));
 
     const ApiRoute *route = m_registry.find(path);
     if (!route)
@@ -295,6 +301,8 @@ HttpResponse VexaServer::callApi(const QString &path, const QByteArray &body)
     ServerDb &connection = db();
     ApiRequest request{path, opened.params, connection, m_config, std::nullopt,
                        opened.params.value(QStringLiteral("oauth_id")).toString()};
+    request.clientAddress = clientAddress;
+    request.now = now;
     const QString token = opened.params.value(QStringLiteral("token")).toString();
     if (!ignoresToken(path)) {
         request.userId = Users::userForToken(connection, token, now);

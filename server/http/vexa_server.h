@@ -46,7 +46,7 @@ private:
     HttpResponse handle(HttpRequest &request) override;
 
     HttpResponse serveMedia(const HttpRequest &request);
-    HttpResponse callApi(const QString &path, const QByteArray &body);
+    HttpResponse callApi(const QString &path, const QByteArray &body, const QString &clientAddress);
 
     ServerConfig m_config;
     MediaStore m_media;

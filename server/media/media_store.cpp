@@ -67,6 +67,16 @@ QString clipSource(int clip)
         return QStringLiteral("testsrc=size=640x360:rate=25");
     }
 }
+
+// The demo clip (1 to 4) a video address plays, 0 for none. Several media may play one clip
+// under addresses of their own ("clip2-e17.mp4"), so that guarding a paid one leaves the others
+// open; the file behind them is made once.
+int clipOf(const QString &path)
+{
+    static const QRegularExpression shape(QStringLiteral("^video/clip([1-4])(?:-[a-z0-9]{1,32})?\\.mp4$"));
+    const QRegularExpressionMatch m = shape.match(path);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
 } // namespace
 
 void MediaStore::setDataDir(const QString &dataDir)
@@ -92,7 +102,7 @@ QString MediaStore::picturePath(const QString &path) const
 
 QString MediaStore::videoPath(const QString &path) const
 {
-    return QDir(m_cacheDir).filePath(path.mid(6).replace(QLatin1Char('/'), QLatin1Char('_')));
+    return QDir(m_cacheDir).filePath(QStringLiteral("clip%1.mp4").arg(clipOf(path)));
 }
 
 QString MediaStore::uploadFile(const QString &uploadPath) const
@@ -142,7 +152,7 @@ std::optional<MediaStore::File> MediaStore::picture(const QString &path)
 {
     static const QRegularExpression shape(QStringLiteral("^pic/(\\d{2,4})x(\\d{2,4})/([a-z0-9-]{1,64})\\.(jpg|png|gif)$"));
     const QRegularExpressionMatch m = shape.match(path);
-    if (!m.hasMatch())
+    if (!m.hasMatch() || !PicturePainter::drawsSize(m.captured(1).toInt(), m.captured(2).toInt()))
         return std::nullopt;
     const QString cached = picturePath(path);
     const bool made = makeOnce(cached, [&m](const QString &target) {
@@ -154,12 +164,11 @@ std::optional<MediaStore::File> MediaStore::picture(const QString &path)
 
 std::optional<MediaStore::File> MediaStore::video(const QString &path)
 {
-    static const QRegularExpression shape(QStringLiteral("^video/clip([1-4])\\.mp4$"));
-    const QRegularExpressionMatch m = shape.match(path);
-    if (!m.hasMatch())
+    const int clip = clipOf(path);
+    if (!clip)
         return std::nullopt;
     const QString cached = videoPath(path);
-    const bool made = makeOnce(cached, [&m](const QString &target) {
+    const bool made = makeOnce(cached, [clip](const QString &target) {
         // Without ffmpeg there are no demo videos; everything else still works.
         const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
         if (ffmpeg.isEmpty())
@@ -167,9 +176,9 @@ std::optional<MediaStore::File> MediaStore::video(const QString &path)
         const QString temporary = target + QStringLiteral(".making.mp4");
         QProcess process;
         process.start(ffmpeg, {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), clipSource(m.captured(1).toInt()),
+                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), clipSource(clip),
                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                               QStringLiteral("sine=frequency=%1:sample_rate=44100").arg(220 * m.captured(1).toInt()),
+                               QStringLiteral("sine=frequency=%1:sample_rate=44100").arg(220 * clip),
                                QStringLiteral("-t"), QStringLiteral("6"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
                                QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
                                QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"),

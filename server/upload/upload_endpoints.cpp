@@ -7,6 +7,7 @@
 #include "vexa_settings.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QImageReader>
 
@@ -26,6 +27,17 @@ bool sameText(const QString &a, const QString &b)
     const QByteArray x = a.toLatin1();
     const QByteArray y = b.toLatin1();
     return x.size() == y.size() && CRYPTO_memcmp(x.constData(), y.constData(), size_t(x.size())) == 0;
+}
+
+// The client signs its uploads over the time it started them, in milliseconds: a signature is
+// taken only that long after it was made (and a little before, for clocks that differ), so a
+// captured one soon stops working.
+bool freshStamp(const QString &millis, qint64 lifetimeSeconds)
+{
+    bool ok = false;
+    const qint64 made = millis.toLongLong(&ok);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    return ok && made >= now - lifetimeSeconds * 1000 && made <= now + UploadEndpoints::clockSkewSeconds * 1000;
 }
 
 // MP4 files start with a box whose type is "ftyp".
@@ -71,11 +83,19 @@ QString UploadEndpoints::putTarget(ServerDb &db, const QString &path, const QStr
 }
 
 namespace {
+// The form field holding the moment the client signed, and how long that signature is taken.
+struct SignedStamp
+{
+    QString field;
+    qint64 lifetimeSeconds;
+};
+
 // The file part named field of a multipart upload in body, once the form is well formed,
 // signed and within maxBytes; otherwise the refusal to answer with.
 std::variant<MultipartForm::Part, QJsonObject> signedFile(QFile &body, const QByteArray &contentType,
                                                           const QString &field, qint64 maxBytes, const QString &tooLarge,
-                                                          const std::function<bool(const MultipartForm &)> &isSigned)
+                                                          const std::function<bool(const MultipartForm &)> &isSigned,
+                                                          const SignedStamp &stamp)
 {
     if (!body.open(QIODevice::ReadOnly))
         return refused(QStringLiteral("保存失败，请稍后再试"));
@@ -87,6 +107,8 @@ std::variant<MultipartForm::Part, QJsonObject> signedFile(QFile &body, const QBy
     if (!isSigned(*form))
         return refused(QStringLiteral("签名错误"));
     const MultipartForm::Part file = form->parts.value(field);
+    if (!freshStamp(form->text(stamp.field), stamp.lifetimeSeconds))
+        return refused(QStringLiteral("签名已过期，请重新上传"));
     if (file.length > maxBytes)
         return refused(tooLarge);
     return file;
@@ -106,7 +128,8 @@ QJsonObject UploadEndpoints::picture(ServerDb &db, MediaStore &media, const Uplo
     QFile body(bodyFile);
     const auto part = signedFile(body, contentType, QStringLiteral("cover"), limits.pictureBytes,
                                  QStringLiteral("图片不能超过 1000KB"),
-                                 [&db](const MultipartForm &form) { return pictureSigned(db, form); });
+                                 [&db](const MultipartForm &form) { return pictureSigned(db, form); },
+                                 {QStringLiteral("id"), UploadEndpoints::pictureSignatureSeconds});
     if (const auto *refusal = std::get_if<QJsonObject>(&part))
         return *refusal;
     const MultipartForm::Part file = std::get<MultipartForm::Part>(part);
@@ -132,7 +155,8 @@ QJsonObject UploadEndpoints::video(ServerDb &db, MediaStore &media, const Upload
 {
     QFile body(bodyFile);
     const auto part = signedFile(body, contentType, QStringLiteral("video"), limits.videoBytes, QStringLiteral("视频太大"),
-                                 [&db](const MultipartForm &form) { return videoSigned(db, form); });
+                                 [&db](const MultipartForm &form) { return videoSigned(db, form); },
+                                 {QStringLiteral("timestamp"), UploadEndpoints::videoSignatureSeconds});
     if (const auto *refusal = std::get_if<QJsonObject>(&part))
         return *refusal;
     const MultipartForm::Part file = std::get<MultipartForm::Part>(part);

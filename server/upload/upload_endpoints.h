@@ -18,6 +18,11 @@ bool videoSigned(ServerDb &db, const MultipartForm &form);
 // The upload path a PUT to path with query may store, or "" when its address is not one this
 // server signed or has expired.
 QString putTarget(ServerDb &db, const QString &path, const QString &query, qint64 nowSeconds);
+// How long a client's upload signature is taken after the moment it signs: a picture is sent at
+// once, a large video may take long to arrive.
+inline constexpr qint64 pictureSignatureSeconds = 10 * 60;
+inline constexpr qint64 videoSignatureSeconds = 60 * 60;
+inline constexpr qint64 clockSkewSeconds = 5 * 60;
 
 QJsonObject picture(ServerDb &db, MediaStore &media, const UploadLimits &limits, const QByteArray &contentType,
                     const QString &bodyFile);

@@ -19,3 +19,15 @@ QNetworkAccessManager &testNetwork()
     static QNetworkAccessManager manager;
     return manager;
 }
+
+HttpReply httpGet(const QString &url)
+{
+    return finishReply(testNetwork().get(QNetworkRequest(QUrl(url))));
+}
+
+HttpReply httpPost(const QString &url, const QByteArray &body, const QByteArray &contentType)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    return finishReply(testNetwork().post(request, body));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -16,3 +17,7 @@ struct HttpReply
 HttpReply finishReply(QNetworkReply *reply, int timeoutMs = 60000);
 // The client a test's plain HTTP calls share.
 QNetworkAccessManager &testNetwork();
+// A plain GET or POST through that client, waited for.
+HttpReply httpGet(const QString &url);
+HttpReply httpPost(const QString &url, const QByteArray &body,
+                   const QByteArray &contentType = "application/x-www-form-urlencoded;charset=utf-8");

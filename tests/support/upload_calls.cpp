@@ -4,7 +4,6 @@
 #include "upload/upload_endpoints.h"
 #include "vexa_settings.h"
 
-#include <QDateTime>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -31,9 +30,10 @@ HttpReply postForm(const QString &url, const QList<QPair<QByteArray, QByteArray>
     return finishReply(reply);
 }
 
-HttpReply uploadPicture(const QString &url, const QString &key, const QByteArray &file, const QString &fileName, bool tamper)
+HttpReply uploadPicture(const QString &url, const QString &key, const QByteArray &file, const QString &fileName, bool tamper,
+                        qint64 signedAt)
 {
-    const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString id = QString::number(signedAt);
     QString sign = EncDecrypt::toMd5(
         EncDecrypt::toSha256("id=" + id + "&position=upload" + UploadEndpoints::effectiveKey(key)).toLatin1());
     if (tamper)
@@ -42,9 +42,10 @@ HttpReply uploadPicture(const QString &url, const QString &key, const QByteArray
                     "image/" + fileName.section('.', -1).toLatin1(), file);
 }
 
-HttpReply uploadVideo(const QString &url, const QString &key, const QByteArray &file, const QString &uploader)
+HttpReply uploadVideo(const QString &url, const QString &key, const QByteArray &file, const QString &uploader,
+                      qint64 signedAt)
 {
-    const QString timestamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString timestamp = QString::number(signedAt);
     const QByteArray sign = EncDecrypt::toMd5((timestamp + UploadEndpoints::effectiveKey(key)).toUtf8()).toLatin1();
     return postForm(url, {{"timestamp", timestamp.toLatin1()}, {"uuid", uploader.toLatin1()}, {"sign", sign}}, "video",
                     EncDecrypt::toMd5(timestamp.toLatin1()) + ".mp4", "video/mp4", file);

@@ -399,7 +399,7 @@ private slots:
         QCOMPARE(forgedAnswer->status, 403);
 
         // The multipart upload of the same size, streamed the same way.
-        const QJsonObject site = ApiSession(*m_server).call("/api/home/config").data.toObject()["config"].toObject();
+        const QJsonObject site = user.call("/api/home/config").data.toObject()["config"].toObject();
         const PeakMemory memory;
         const HttpReply answer = uploadVideo(site["mp4_upload_url"].toString(), site["upload_mp4_key"].toString(), video,
                                              videoUploaderId());
@@ -474,7 +474,7 @@ private slots:
     {
         const ApiSession buyer = ApiSession::registered(*m_server, "racer");
         const qint64 me = buyer.userId();
-        Wallet::credit(m_server->db(), me, 200, QStringLiteral("test"), QStringLiteral("race"));
+        Wallet::credit(m_server->db(), me, 200, Wallet::Origin::Paid, QStringLiteral("test"), QStringLiteral("race"));
         const qint64 before = Wallet::balance(m_server->db(), me);
         QList<qint64> episodes;
         for (const SqliteDb::Row &row : m_server->db().sql().query("SELECT id FROM episodes WHERE coins > 0 AND is_pre = 0 ORDER BY id"))
