@@ -101,6 +101,6 @@ ApiAnswer createClub(ApiRequest &request)
 void registerClubsApi(ApiRegistry &registry)
 {
     registry.add(QStringLiteral("/api/postclub/join_club"), {joinClub, true});
-    registry.add(QStringLiteral("/api/postclub/list_subscribe"), {listSubscribe, true});
+    registry.addRead(QStringLiteral("/api/postclub/list_subscribe"), {listSubscribe, true});
     registry.add(QStringLiteral("/api/postclub/create_club"), {createClub, true});
 }

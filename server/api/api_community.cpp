@@ -284,18 +284,18 @@ ApiAnswer score(ApiRequest &request)
 
 void registerCommunityApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/community/list_cate"), {listCate});
-    registry.add(QStringLiteral("/api/community/list_topic"), {listTopic});
+    registry.addRead(QStringLiteral("/api/community/list_cate"), {listCate});
+    registry.addRead(QStringLiteral("/api/community/list_topic"), {listTopic});
     registry.add(QStringLiteral("/api/community/create_post"), {createPost, true});
-    registry.add(QStringLiteral("/api/community/list_construct"), {listConstruct});
-    registry.add(QStringLiteral("/api/community/list_topic_post"), {listTopicPost});
-    registry.add(QStringLiteral("/api/community/topic_detail"), {topicDetail});
-    registry.add(QStringLiteral("/api/community/post_detail"), {postDetail});
+    registry.addRead(QStringLiteral("/api/community/list_construct"), {listConstruct});
+    registry.addRead(QStringLiteral("/api/community/list_topic_post"), {listTopicPost});
+    registry.addRead(QStringLiteral("/api/community/topic_detail"), {topicDetail});
+    registry.addRead(QStringLiteral("/api/community/post_detail"), {postDetail});
     registry.add(QStringLiteral("/api/community/favorite"), {favorite, true});
     registry.add(QStringLiteral("/api/community/like"), {like, true});
-    registry.add(QStringLiteral("/api/community/search"), {search});
-    registry.add(QStringLiteral("/api/community/list_favorite"), {listFavorite, true});
-    registry.add(QStringLiteral("/api/community/list_my_new"), {listMyNew, true});
-    registry.add(QStringLiteral("/api/community/list_peer_posts"), {listPeerPosts});
+    registry.addRead(QStringLiteral("/api/community/search"), {search});
+    registry.addRead(QStringLiteral("/api/community/list_favorite"), {listFavorite, true});
+    registry.addRead(QStringLiteral("/api/community/list_my_new"), {listMyNew, true});
+    registry.addRead(QStringLiteral("/api/community/list_peer_posts"), {listPeerPosts});
     registry.add(QStringLiteral("/api/community/score"), {score, true});
 }

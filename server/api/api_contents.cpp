@@ -276,16 +276,16 @@ QJsonObject contentDetailFor(ApiRequest &request, qint64 cid)
 
 void registerContentsApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/contents/list_category"), {listCategory});
-    registry.add(QStringLiteral("/api/contents/list_contents"), {listContents});
-    registry.add(QStringLiteral("/api/contents/detail_content"), {detailContent});
+    registry.addRead(QStringLiteral("/api/contents/list_category"), {listCategory});
+    registry.addRead(QStringLiteral("/api/contents/list_contents"), {listContents});
+    registry.addRead(QStringLiteral("/api/contents/detail_content"), {detailContent});
     registry.add(QStringLiteral("/api/contents/trigger_favorite"), {triggerFavorite, true});
     registry.add(QStringLiteral("/api/contents/trigger_like"), {triggerLike, true});
-    registry.add(QStringLiteral("/api/contents/list_contents_tag"), {listContentsTag});
-    registry.add(QStringLiteral("/api/contents/bigEvent"), {bigEvent});
-    registry.add(QStringLiteral("/api/contents/search"), {search});
-    registry.add(QStringLiteral("/api/contents/search_options"), {searchOptions});
-    registry.add(QStringLiteral("/api/contents/archives_v1"), {archives});
-    registry.add(QStringLiteral("/api/contents/list_my_favorite"), {myFavorites, true});
-    registry.add(QStringLiteral("/api/contents/rank"), {rank});
+    registry.addRead(QStringLiteral("/api/contents/list_contents_tag"), {listContentsTag});
+    registry.addRead(QStringLiteral("/api/contents/bigEvent"), {bigEvent});
+    registry.addRead(QStringLiteral("/api/contents/search"), {search});
+    registry.addRead(QStringLiteral("/api/contents/search_options"), {searchOptions});
+    registry.addRead(QStringLiteral("/api/contents/archives_v1"), {archives});
+    registry.addRead(QStringLiteral("/api/contents/list_my_favorite"), {myFavorites, true});
+    registry.addRead(QStringLiteral("/api/contents/rank"), {rank});
 }

@@ -205,11 +205,11 @@ ApiAnswer uploadTarget(ApiRequest &request)
 
 void registerHomeApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/callback/checkLine"), {checkLine});
+    registry.addRead(QStringLiteral("/api/callback/checkLine"), {checkLine});
     registry.add(QStringLiteral("/api/home/domainCheckReport"), {domainCheckReport});
-    registry.add(QStringLiteral("/api/home/config"), {config});
+    registry.addRead(QStringLiteral("/api/home/config"), {config});
     registry.add(QStringLiteral("/api/home/click_report"), {clickReport});
     registry.add(QStringLiteral("/api/home/exchange"), {redeem, true});
-    registry.add(QStringLiteral("/api/home/getContactList"), {contactList});
+    registry.addRead(QStringLiteral("/api/home/getContactList"), {contactList});
     registry.add(QStringLiteral("/api/home/r2upload_info"), {uploadTarget, true});
 }

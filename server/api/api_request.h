@@ -80,6 +80,9 @@ struct ApiRoute
     // Operations that work without a login still refuse a token that is unknown or expired,
     // so the client learns that its login has ended.
     bool needsAccount = false;
+    // Changes nothing the caller could repeat to effect (counters of views aside), so the same
+    // signed body may come again: two pages asking at once, a retry, a refresh.
+    bool readsOnly = false;
 };
 
 // Every operation the backend answers, by path.
@@ -87,6 +90,12 @@ class ApiRegistry
 {
 public:
     void add(const QString &path, ApiRoute route) { m_routes.insert(path, std::move(route)); }
+    // An operation that only reads (see ApiRoute::readsOnly).
+    void addRead(const QString &path, ApiRoute route)
+    {
+        route.readsOnly = true;
+        add(path, std::move(route));
+    }
     const ApiRoute *find(const QString &path) const
     {
         const auto it = m_routes.constFind(path);

@@ -104,7 +104,7 @@ ApiAnswer unlockEpisode(ApiRequest &request)
 
 void registerSeriesApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/contents/skits"), {skits});
+    registry.addRead(QStringLiteral("/api/contents/skits"), {skits});
     registry.add(QStringLiteral("/api/contents/unlockSkits"), {unlockSkits, true});
     registry.add(QStringLiteral("/api/contents/unlockEpisode"), {unlockEpisode, true});
 }

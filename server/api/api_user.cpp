@@ -153,14 +153,14 @@ ApiAnswer bloggerInfo(ApiRequest &request)
 
 void registerUserApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/user/userInfo"), {userInfo});
+    registry.addRead(QStringLiteral("/api/user/userInfo"), {userInfo});
     registry.add(QStringLiteral("/api/user/updateUserInfo"), {updateUserInfo, true});
     registry.add(QStringLiteral("/api/user/invitation"), {invitation, true});
     registry.add(QStringLiteral("/api/user/emailSubscribe"), {emailSubscribe, true});
-    registry.add(QStringLiteral("/api/user/list_follows"), {listFollows, true});
+    registry.addRead(QStringLiteral("/api/user/list_follows"), {listFollows, true});
     registry.add(QStringLiteral("/api/user/toggle_follow"), {toggleFollow, true});
-    registry.add(QStringLiteral("/api/user/listMoneyDetail"), {moneyDetail, true});
-    registry.add(QStringLiteral("/api/user/list_income_log"), {incomeLog, true});
-    registry.add(QStringLiteral("/api/user/clear_cached"), {clearCached});
-    registry.add(QStringLiteral("/api/user/zm_info"), {bloggerInfo});
+    registry.addRead(QStringLiteral("/api/user/listMoneyDetail"), {moneyDetail, true});
+    registry.addRead(QStringLiteral("/api/user/list_income_log"), {incomeLog, true});
+    registry.addRead(QStringLiteral("/api/user/clear_cached"), {clearCached});
+    registry.addRead(QStringLiteral("/api/user/zm_info"), {bloggerInfo});
 }

@@ -5,13 +5,6 @@
 #include <atomic>
 
 namespace {
-// The line probe sends one identical body to every line at the same moment, and several lines
-// may lead to one backend; it reads and changes nothing, so a repeat of it is harmless.
-bool repeatable(const QString &path)
-{
-    return path == QLatin1String("/api/callback/checkLine");
-}
-
 constexpr qint64 pruneEverySeconds = 60;
 
 // Signatures whose timestamp has left the window are refused as stale anyway; dropping them
@@ -29,8 +22,6 @@ void pruneNowAndThen(ServerDb &db, qint64 nowSeconds)
 
 bool ReplayGuard::admit(ServerDb &db, const QString &path, const QByteArray &sign, qint64 timestamp, qint64 nowSeconds)
 {
-    if (repeatable(path))
-        return true;
     pruneNowAndThen(db, nowSeconds);
     // The signature covers the parameters but not the operation, so the same parameters sent to
     // two operations in one second (registering, then logging in) sign alike: a body counts as

@@ -5,8 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Envelope signatures already used. A body is accepted while its timestamp is fresh, so a
-// captured one could otherwise act again and again for minutes (buy twice, post twice). The
+// Envelope signatures already used by operations that change something. A body is accepted
+// while its timestamp is fresh, so a captured one could otherwise act again and again for
+// minutes (buy twice, post twice); a read may repeat, and is not recorded. The
 // set lives in the database under a unique key: every connection, thread and process that
 // shares the file refuses the same repeat, and exactly one of two racing copies gets through.
 namespace ReplayGuard {

@@ -291,12 +291,14 @@ HttpResponse VexaServer::callApi(const QString &path, const QByteArray &body, co
     const Envelope::Opened opened = Envelope::open(body, now);
     if (!opened.error.isEmpty())
         return HttpResponse::text(400, opened.error.toUtf8() + '\n');
-    if (!ReplayGuard::admit(db(), path, opened.sign, opened.timestamp, now))
-        return HttpResponse::text(400, QByteArray(ReplayGuard::refusal));
 
     const ApiRoute *route = m_registry.find(path);
     if (!route)
         return sealed(404, ApiAnswer::refuse(QStringLiteral("接口不存在")));
+    // The client signs whole seconds: a read asked twice in one second carries one signature,
+    // and each must be answered. Only what changes something acts once.
+    if (!route->readsOnly && !ReplayGuard::admit(db(), path, opened.sign, opened.timestamp, now))
+        return HttpResponse::text(400, QByteArray(ReplayGuard::refusal));
 
     ServerDb &connection = db();
     ApiRequest request{path, opened.params, connection, m_config, std::nullopt,

@@ -83,6 +83,47 @@ private slots:
         QCOMPARE(scalar("SELECT COUNT(*) FROM orders"), orders + 2);
     }
 
+    // The client signs whole seconds, so two pages asking for the same thing at start, a quick
+    // retry or a refresh send one body twice: a read answers every time and is not recorded,
+    // while anything that changes something still acts once.
+    void readsMayRepeatWritesMayNot_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("params"); // "CID" stands for a content, "MID" for a category
+        QTest::addColumn<bool>("repeats");
+        QTest::newRow("who one is") << "/api/user/userInfo" << "{}" << true;
+        QTest::newRow("configuration") << "/api/home/config" << "{}" << true;
+        QTest::newRow("a feed page") << "/api/contents/list_contents" << "{'mid': MID, 'page': 1}" << true;
+        QTest::newRow("a detail, which counts a view") << "/api/contents/detail_content" << "{'cid': CID}" << true;
+        QTest::newRow("a like") << "/api/contents/trigger_like" << "{'cid': CID}" << false;
+        QTest::newRow("a comment") << "/api/contents/create_comment" << "{'cid': CID, 'text': 'twice?'}" << false;
+    }
+    void readsMayRepeatWritesMayNot()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, params);
+        QFETCH(bool, repeats);
+        const qint64 cid = scalar("SELECT id FROM contents WHERE status = 2 AND category_id <> 8 LIMIT 1");
+        const qint64 mid = scalar("SELECT id FROM categories ORDER BY id LIMIT 1");
+        QJsonObject fields = QJsonDocument::fromJson(jsonText(params.replace("CID", QString::number(cid)).replace("MID", QString::number(mid)).toUtf8().constData())).object();
+        fields.insert("token", m_demo);
+        const QByteArray body = bodyFor(fields);
+        const qint64 recorded = scalar("SELECT COUNT(*) FROM used_signatures");
+        const HttpReply first = httpPost(url(0, path), body);
+        QCOMPARE(first.status, 200);
+        QCOMPARE(wrapperOf(first)["status"].toInt(), 1);
+        const HttpReply second = httpPost(url(1, path), body);
+        if (repeats) {
+            QCOMPARE(second.status, 200);
+            QCOMPARE(wrapperOf(second)["status"].toInt(), 1);
+            QCOMPARE(scalar("SELECT COUNT(*) FROM used_signatures"), recorded);
+        } else {
+            QCOMPARE(second.status, 400);
+            QCOMPARE(second.body, QByteArray(ReplayGuard::refusal));
+            QCOMPARE(scalar("SELECT COUNT(*) FROM used_signatures"), recorded + 1);
+        }
+    }
+
     // The signature covers the parameters, not the operation: the same parameters for two
     // operations in one second (a like and a favourite of one article) are two requests.
     void oneBodyForTwoOperationsIsTwoRequests()
