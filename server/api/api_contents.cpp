@@ -37,10 +37,11 @@ ApiAnswer listCategory(ApiRequest &request)
                                            "show_first) FROM categories ORDER BY sort, id"))}});
 }
 
-ApiAnswer listContents(ApiRequest &request)
+// How long a feed's first page is kept while only its counts of views move.
+constexpr qint64 firstPageMaxAgeMs = 5000;
+
+QJsonObject contentsPage(ApiRequest &request, qint64 mid, int pageNo)
 {
-    const qint64 mid = request.id(QStringLiteral("mid"));
-    const int pageNo = request.page();
     const QJsonObject category = request.db.object(
         QStringLiteral("SELECT json_object('id', id, 'show_first', show_first) FROM categories WHERE id = ?1"), {mid});
     if (category.isEmpty())
@@ -55,7 +56,19 @@ ApiAnswer listContents(ApiRequest &request)
     QJsonObject data = page(items(request, where, params, order, limit, offset), QStringLiteral("cid"));
     if (pageNo == 1)
         data.insert(QStringLiteral("banner"), adverts(request, QStringLiteral("home")));
-    return ApiAnswer::ok(data);
+    return data;
+}
+
+ApiAnswer listContents(ApiRequest &request)
+{
+    const qint64 mid = request.id(QStringLiteral("mid"));
+    const int pageNo = request.page();
+    // Every client opens the first page of a feed, and it is the same for everyone (nothing of
+    // it depends on the caller): it is kept rather than built from the rows each time.
+    if (pageNo == 1)
+        return ApiAnswer::ok(request.db.cached(QStringLiteral("contents"), QStringLiteral("list_contents/%1").arg(mid),
+                                               firstPageMaxAgeMs, [&] { return contentsPage(request, mid, pageNo); }));
+    return ApiAnswer::ok(contentsPage(request, mid, pageNo));
 }
 
 QJsonObject contentRecord(ApiRequest &request, qint64 cid)

@@ -35,6 +35,9 @@ public:
     // the data it is made of changes: triggers count the changes of those tables under name
     // in data_versions, whichever connection or process makes them.
     QJsonObject cached(const QString &name, const std::function<QJsonObject()> &build);
+    // The same for one of several answers made of the tables counted under name (key tells
+    // them apart), kept at most maxAgeMs: their counters of views move without a change count.
+    QJsonObject cached(const QString &name, const QString &key, qint64 maxAgeMs, const std::function<QJsonObject()> &build);
 
     static const QList<QString> &migrations();
 
@@ -42,6 +45,7 @@ private:
     struct Cached
     {
         qint64 version = -1;
+        qint64 builtAtMs = 0;
         QJsonObject value;
     };
     mutable SqliteDb m_db;

@@ -336,6 +336,21 @@ CREATE TABLE login_failures (
 ) WITHOUT ROWID;
 CREATE INDEX login_failures_last ON login_failures (last_at);
 )SQL"),
+        // 10: change counter of what a feed's first page is made of. A view alone moves no
+        // counter (every detail view counts one); those pages are kept only seconds for that.
+        QStringLiteral(R"SQL(
+INSERT INTO data_versions (name) VALUES ('contents');
+CREATE TRIGGER contents_insert_feed AFTER INSERT ON contents BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER contents_update_feed AFTER UPDATE ON contents WHEN NEW.view_num = OLD.view_num BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER contents_delete_feed AFTER DELETE ON contents BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER categories_insert_feed AFTER INSERT ON categories BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER categories_update_feed AFTER UPDATE ON categories BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER categories_delete_feed AFTER DELETE ON categories BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER users_nickname_feed AFTER UPDATE OF nickname ON users BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER adverts_insert_feed AFTER INSERT ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER adverts_update_feed AFTER UPDATE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER adverts_delete_feed AFTER DELETE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+)SQL"),
     };
     return list;
 }
