@@ -2,6 +2,7 @@
 #include "net/encdecrypt.h"
 #include "json_text.h"
 #include "net_reply.h"
+#include "raw_http.h"
 #include "test_http_server.h"
 #include "http/vexa_server.h"
 
@@ -105,10 +106,9 @@ private slots:
     void configPointsAtThisServer()
     {
         const HttpReply reply = httpPost(m_server.config().lineUrl(m_server.config().ports[0]) + "/api/home/config",
-                                                   bodyFor(jsonText("{'token':''}")));
+                                         bodyFor(jsonText("{'token':''}")));
         QCOMPARE(reply.status, 200);
-        const auto text = EncDecrypt::decryptResData(QJsonDocument::fromJson(reply.body).object());
-        const QJsonObject site = QJsonDocument::fromJson(text->toUtf8()).object()["data"].toObject()["config"].toObject();
+        const QJsonObject site = openedAnswer(reply.body)["data"].toObject()["config"].toObject();
         const QString base = m_server.config().baseUrl(m_server.config().ports[0]);
         QCOMPARE(site["lines_url"].toArray().first().toString(), m_server.config().lineUrl(m_server.config().ports[0]));
         QCOMPARE(site["github_url"].toString(), base + "/backup-line.txt");

@@ -4,6 +4,7 @@
 #include "http/replay_guard.h"
 #include "json_text.h"
 #include "net_reply.h"
+#include "raw_http.h"
 #include "net/encdecrypt.h"
 
 #include <QDateTime>
@@ -14,14 +15,6 @@
 #include <atomic>
 #include <memory>
 #include <thread>
-
-namespace {
-QJsonObject wrapperOf(const HttpReply &reply)
-{
-    const auto text = EncDecrypt::decryptResData(QJsonDocument::fromJson(reply.body).object());
-    return text ? QJsonDocument::fromJson(text->toUtf8()).object() : QJsonObject();
-}
-} // namespace
 
 // A captured request body sent again while it is fresh acts once only: the repeat is refused
 // like any other bad envelope, on every line and connection, and a new body for the same thing
@@ -66,7 +59,7 @@ private slots:
         const QByteArray body = bodyFor(QJsonObject{{"token", m_demo}, {"product_id", 1}});
         const HttpReply first = httpPost(url(0, "/api/order/exchange"), body);
         QCOMPARE(first.status, 200);
-        QCOMPARE(wrapperOf(first)["status"].toInt(), 1);
+        QCOMPARE(openedAnswer(first.body)["status"].toInt(), 1);
         for (int line : {0, 1}) {
             const HttpReply again = httpPost(url(line, "/api/order/exchange"), body);
             QCOMPARE(again.status, 400);
@@ -77,8 +70,8 @@ private slots:
 
         // The same purchase signed anew is a new request.
         const HttpReply resigned = httpPost(url(0, "/api/order/exchange"),
-                                          bodyFor(QJsonObject{{"token", m_demo}, {"product_id", 1}},
-                                                  QDateTime::currentSecsSinceEpoch() + 1));
+                                            bodyFor(QJsonObject{{"token", m_demo}, {"product_id", 1}},
+                                                    QDateTime::currentSecsSinceEpoch() + 1));
         QCOMPARE(resigned.status, 200);
         QCOMPARE(scalar("SELECT COUNT(*) FROM orders"), orders + 2);
     }
@@ -111,11 +104,11 @@ private slots:
         const qint64 recorded = scalar("SELECT COUNT(*) FROM used_signatures");
         const HttpReply first = httpPost(url(0, path), body);
         QCOMPARE(first.status, 200);
-        QCOMPARE(wrapperOf(first)["status"].toInt(), 1);
+        QCOMPARE(openedAnswer(first.body)["status"].toInt(), 1);
         const HttpReply second = httpPost(url(1, path), body);
         if (repeats) {
             QCOMPARE(second.status, 200);
-            QCOMPARE(wrapperOf(second)["status"].toInt(), 1);
+            QCOMPARE(openedAnswer(second.body)["status"].toInt(), 1);
             QCOMPARE(scalar("SELECT COUNT(*) FROM used_signatures"), recorded);
         } else {
             QCOMPARE(second.status, 400);
@@ -133,7 +126,7 @@ private slots:
         for (const QString &path : {QStringLiteral("/api/contents/trigger_like"), QStringLiteral("/api/contents/trigger_favorite")}) {
             const HttpReply reply = httpPost(url(0, path), body);
             QCOMPARE(reply.status, 200);
-            QCOMPARE(wrapperOf(reply)["status"].toInt(), 1);
+            QCOMPARE(openedAnswer(reply.body)["status"].toInt(), 1);
         }
         QCOMPARE(httpPost(url(1, "/api/contents/trigger_like"), body).status, 400);
     }
@@ -158,7 +151,7 @@ private slots:
         QCOMPARE(scalar("SELECT COUNT(*) FROM used_signatures WHERE sign LIKE ?1 || '%' ", {sign}), 1);
         m_offset = Envelope::maxSkewSeconds + 120;
         const HttpReply later = httpPost(url(0, "/api/home/domainCheckReport"),
-                                       bodyFor(QJsonObject{{"list", QJsonArray()}}, start + m_offset));
+                                         bodyFor(QJsonObject{{"list", QJsonArray()}}, start + m_offset));
         QCOMPARE(later.status, 200);
         QCOMPARE(scalar("SELECT COUNT(*) FROM used_signatures WHERE sign LIKE ?1 || '%' ", {sign}), 0);
         // And the old body itself is refused as stale.
