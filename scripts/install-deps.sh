@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   cmake g++ make ninja-build pkg-config
-  # Qt 6 (widgets-free: Core, Network, Sql-free, Quick, HttpServer for the reference backend)
+  # Qt 6 (widgets-free: Core, Network, Sql-free, Quick, HttpServer for the tests' small fake servers)
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-shadertools-dev
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript

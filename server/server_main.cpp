@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -30,7 +31,22 @@ int main(int argc, char *argv[])
     const QCommandLineOption backup(QStringLiteral("backup-line"), QStringLiteral("Line named by the backup line file."),
                                     QStringLiteral("URL"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
-    parser.addOptions({dataDir, db, port, host, backup, quiet});
+    const HttpLimits defaults;
+    const QCommandLineOption headerTimeout(
+        QStringLiteral("header-timeout"),
+        QStringLiteral("Seconds a client has to send a request's head (default %1).").arg(defaults.headTimeoutMs / 1000),
+        QStringLiteral("SECONDS"));
+    const QCommandLineOption idleTimeout(
+        QStringLiteral("idle-timeout"),
+        QStringLiteral("Seconds an idle connection stays open (default %1).").arg(defaults.idleTimeoutMs / 1000),
+        QStringLiteral("SECONDS"));
+    const QCommandLineOption maxConnections(
+        QStringLiteral("max-connections"),
+        QStringLiteral("Open connections at most (default %1).").arg(defaults.maxConnections), QStringLiteral("N"));
+    const QCommandLineOption workers(QStringLiteral("workers"),
+                                     QStringLiteral("Worker threads for requests (default: by the processor's cores)."),
+                                     QStringLiteral("N"));
+    parser.addOptions({dataDir, db, port, host, backup, quiet, headerTimeout, idleTimeout, maxConnections, workers});
     parser.process(app);
 
     ServerConfig config;
@@ -54,6 +70,23 @@ int main(int argc, char *argv[])
             config.ports.append(quint16(value));
         }
     }
+
+    // A positive whole number from an option, or the default when the option is absent.
+    const auto positive = [&parser](const QCommandLineOption &option, int fallback, int scale) {
+        if (!parser.isSet(option))
+            return fallback;
+        bool ok = false;
+        const int value = parser.value(option).toInt(&ok);
+        if (!ok || value <= 0 || value > 1000000) {
+            std::fprintf(stderr, "vexa-server: bad value for --%s\n", qPrintable(option.names().first()));
+            std::exit(2);
+        }
+        return value * scale;
+    };
+    config.http.headTimeoutMs = positive(headerTimeout, defaults.headTimeoutMs, 1000);
+    config.http.idleTimeoutMs = positive(idleTimeout, defaults.idleTimeoutMs, 1000);
+    config.http.maxConnections = positive(maxConnections, defaults.maxConnections, 1);
+    config.http.workers = positive(workers, defaults.workers, 1);
 
     VexaServer server;
     server.setLogging(!parser.isSet(quiet));

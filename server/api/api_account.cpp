@@ -1,5 +1,6 @@
 #include "api/api_support.h"
 #include "db/email_codes.h"
+#include "db/login_throttle.h"
 #include "db/passwords.h"
 #include "db/users.h"
 
@@ -16,17 +17,30 @@ void checkCredentials(const QString &username, const QString &password)
         throw ApiRefusal{QStringLiteral("密码至少 6 位")};
 }
 
+QString waitText(qint64 seconds)
+{
+    if (seconds < 60)
+        return QStringLiteral("%1 秒").arg(seconds);
+    return QStringLiteral("%1 分钟").arg((seconds + 59) / 60);
+}
+
 ApiAnswer login(ApiRequest &request)
 {
     const QString username = request.requiredText(QStringLiteral("username"), 32).trimmed();
     const QString password = request.requiredText(QStringLiteral("password"), 64);
+    QStringList scopes{LoginThrottle::accountScope(username)};
+    if (!request.clientAddress.isEmpty())
+        scopes.append(LoginThrottle::addressScope(request.clientAddress));
+    if (const qint64 wait = LoginThrottle::admit(request.db, scopes, request.now))
+        throw ApiRefusal{QStringLiteral("尝试次数过多，请 %1后再试").arg(waitText(wait))};
     const SqliteDb::Row row = request.db.sql()
                                   .query(QStringLiteral("SELECT id, password_hash FROM users WHERE username = ?1"), {username})
                                   .value(0);
-    // The same answer for an unknown account and a wrong password.
-    if (row.isEmpty() || !Passwords::verify(password, row.value(1).toString()))
+    // The same answer, after the same work, for an unknown account and a wrong password.
+    if (!Passwords::verify(password, row.value(1).toString()))
         throw ApiRefusal{QStringLiteral("账号或密码错误")};
-    return ApiAnswer::ok(Users::createSession(request.db, row.value(0).toLongLong(), QDateTime::currentSecsSinceEpoch()),
+    LoginThrottle::succeeded(request.db, scopes);
+    return ApiAnswer::ok(Users::createSession(request.db, row.value(0).toLongLong(), request.now),
                          QStringLiteral("登录成功"));
 }
 

@@ -32,6 +32,6 @@ ApiAnswer list(ApiRequest &request)
 
 void registerAppsApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/app/index"), {categories});
-    registry.add(QStringLiteral("/api/app/list"), {list});
+    registry.addRead(QStringLiteral("/api/app/index"), {categories});
+    registry.addRead(QStringLiteral("/api/app/list"), {list});
 }

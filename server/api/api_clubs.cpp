@@ -38,7 +38,9 @@ ApiAnswer joinClub(ApiRequest &request)
     const QString nickname = request.db.sql().scalar(QStringLiteral("SELECT nickname FROM users WHERE id = ?1"), {me}).toString();
     const bool paid = request.db.sql().transaction([&] {
         SqliteDb &sql = request.db.sql();
-        if (!Wallet::spend(request.db, me, price, QStringLiteral("加入圈子"), QStringLiteral("圈子%1").arg(period.name)))
+        const std::optional<qint64> earned =
+            Wallet::spend(request.db, me, price, QStringLiteral("加入圈子"), QStringLiteral("圈子%1").arg(period.name));
+        if (!earned)
             return false;
         // A renewal extends the membership from its current end.
         sql.exec(QStringLiteral("INSERT INTO club_members (user_id, owner_id, period, expires_at) "
@@ -46,13 +48,16 @@ ApiAnswer joinClub(ApiRequest &request)
                                 "ON CONFLICT(user_id, owner_id) DO UPDATE SET period = excluded.period, "
                                 "expires_at = datetime(max(expires_at, datetime('now', 'localtime')), ?4)"),
                  {me, owner, type, QStringLiteral("+%1 days").arg(period.days)});
+        // Only paid coins become the owner's income; given ones are spent and gone.
         sql.exec(QStringLiteral("UPDATE users SET income_money = income_money + ?1, post_club_total = post_club_total + ?1, "
                                 "income_total = income_total + ?1 WHERE id = ?2"),
-                 {price, owner});
+                 {*earned, owner});
+        QString note = QStringLiteral("%1 订阅了你的圈子（%2）").arg(nickname, period.name);
+        if (*earned < price)
+            note += QStringLiteral("，其中 %1 赠送金币不计收益").arg(price - *earned);
         return sql.exec(QStringLiteral("INSERT INTO income_log (user_id, source, type, coin, from_user_id, descr, title, "
                                        "created_at) VALUES (?1, 'post', 1, ?2, ?3, ?4, ?5, ?6)"),
-                        {owner, price, me, QStringLiteral("%1 订阅了你的圈子（%2）").arg(nickname, period.name),
-                         QStringLiteral("圈子订阅"), ApiSupport::nowText()});
+                        {owner, *earned, me, note, QStringLiteral("圈子订阅"), ApiSupport::nowText()});
     });
     if (!paid)
         throw ApiRefusal{QStringLiteral("金币不足，请先充值")};
@@ -96,6 +101,6 @@ ApiAnswer createClub(ApiRequest &request)
 void registerClubsApi(ApiRegistry &registry)
 {
     registry.add(QStringLiteral("/api/postclub/join_club"), {joinClub, true});
-    registry.add(QStringLiteral("/api/postclub/list_subscribe"), {listSubscribe, true});
+    registry.addRead(QStringLiteral("/api/postclub/list_subscribe"), {listSubscribe, true});
     registry.add(QStringLiteral("/api/postclub/create_club"), {createClub, true});
 }

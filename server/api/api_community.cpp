@@ -1,4 +1,5 @@
 #include "api/api_support.h"
+#include "api/paid_access.h"
 #include "api/records.h"
 #include "db/users.h"
 
@@ -7,14 +8,16 @@
 namespace {
 constexpr int pageSize = 15;
 
-// Posts others may see: passed review, and for posts kept for club members, only to members
-// and the author (the feed still lists them, their body is withheld in the detail).
+// Posts others may see: passed review. Posts kept for club members are listed to everyone,
+// but only members and the author get their body, excerpt and media (PaidAccess).
 const QString visible = QStringLiteral(" p.status = 1 ");
 
 QJsonArray posts(ApiRequest &request, const QString &where, const QVariantList &params, const QString &order,
                  int limit, int offset)
 {
-    return ApiSupport::select(request, Records::post() + Records::postFrom, where, params, order, limit, offset);
+    QJsonArray list = ApiSupport::select(request, Records::post() + Records::postFrom, where, params, order, limit, offset);
+    PaidAccess::guardPosts(request, list);
+    return list;
 }
 
 QString sortOrder(const QString &sort)
@@ -106,8 +109,8 @@ ApiAnswer listConstruct(ApiRequest &request)
         where += QStringLiteral(" AND t.board_id = ?3");
         params.append(board);
     }
-    QJsonObject data = ApiSupport::page(posts(request, where, params, order, pageSize, (pageNo - 1) * pageSize),
-                                        QStringLiteral("id"));
+    const int offset = ApiSupport::pageStart(request, QStringLiteral("p.id"), order, pageSize, where, params);
+    QJsonObject data = ApiSupport::page(posts(request, where, params, order, pageSize, offset), QStringLiteral("id"));
     if (pageNo == 1) {
         data.insert(QStringLiteral("banner"), banners(request));
         data.insert(QStringLiteral("topics"),
@@ -123,10 +126,10 @@ ApiAnswer listTopicPost(ApiRequest &request)
 {
     const qint64 topic = request.id(QStringLiteral("topic_id"));
     const QString order = sortOrder(request.optionalText(QStringLiteral("cate"), 20, QStringLiteral("new")));
-    const int pageNo = request.page();
-    return ApiAnswer::ok(ApiSupport::page(posts(request, visible + QStringLiteral(" AND p.topic_id = ?3"), {topic}, order,
-                                                pageSize, (pageNo - 1) * pageSize),
-                                          QStringLiteral("id")));
+    QString where = visible + QStringLiteral(" AND p.topic_id = ?3");
+    QVariantList params{topic};
+    const int offset = ApiSupport::pageStart(request, QStringLiteral("p.id"), order, pageSize, where, params);
+    return ApiAnswer::ok(ApiSupport::page(posts(request, where, params, order, pageSize, offset), QStringLiteral("id")));
 }
 
 ApiAnswer topicDetail(ApiRequest &request)
@@ -147,9 +150,7 @@ ApiAnswer postDetail(ApiRequest &request)
     if (found.isEmpty())
         throw ApiRefusal{QStringLiteral("帖子不存在或正在审核")};
     QJsonObject detail = found.first().toObject();
-    const bool member = detail.value(QStringLiteral("is_fans")).toInt() == 1
-                        || detail.value(QStringLiteral("user")).toObject().value(QStringLiteral("uid")).toInteger()
-                               == request.viewer();
+    const bool member = PaidAccess::opensPost(request, detail);
     QString content = request.db.sql()
                           .scalar(QStringLiteral("SELECT content FROM posts WHERE id = ?1"), {id})
                           .toString();
@@ -207,11 +208,11 @@ ApiAnswer search(ApiRequest &request)
 ApiAnswer listFavorite(ApiRequest &request)
 {
     const qint64 me = request.me();
-    const int pageNo = request.page();
-    return ApiAnswer::ok(ApiSupport::page(
-        posts(request, visible + QStringLiteral(" AND p.id IN (SELECT post_id FROM post_favorites WHERE user_id = ?3)"),
-              {me}, QStringLiteral("p.id DESC"), pageSize, (pageNo - 1) * pageSize),
-        QStringLiteral("id")));
+    QString where = visible + QStringLiteral(" AND p.id IN (SELECT post_id FROM post_favorites WHERE user_id = ?3)");
+    QVariantList params{me};
+    const QString order = QStringLiteral("p.id DESC");
+    const int offset = ApiSupport::pageStart(request, QStringLiteral("p.id"), order, pageSize, where, params);
+    return ApiAnswer::ok(ApiSupport::page(posts(request, where, params, order, pageSize, offset), QStringLiteral("id")));
 }
 
 ApiAnswer listMyNew(ApiRequest &request)
@@ -267,9 +268,8 @@ ApiAnswer score(ApiRequest &request)
 {
     const qint64 me = request.me();
     const qint64 user = Users::idForAff(request.db, request.integer(QStringLiteral("aff")));
-    const QJsonValue value = request.params.value(QStringLiteral("score"));
-    const double stars = value.isString() ? value.toString().toDouble() : value.toDouble(-1);
-    if (!(value.isDouble() || value.isString()) || stars < 0.5 || stars > 5)
+    const double stars = request.number(QStringLiteral("score"));
+    if (stars < 0.5 || stars > 5)
         throw ApiRefusal{QStringLiteral("评分必须在 0.5 到 5 之间")};
     if (user == me)
         throw ApiRefusal{QStringLiteral("不能给自己评分")};
@@ -284,18 +284,18 @@ ApiAnswer score(ApiRequest &request)
 
 void registerCommunityApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/community/list_cate"), {listCate});
-    registry.add(QStringLiteral("/api/community/list_topic"), {listTopic});
+    registry.addRead(QStringLiteral("/api/community/list_cate"), {listCate});
+    registry.addRead(QStringLiteral("/api/community/list_topic"), {listTopic});
     registry.add(QStringLiteral("/api/community/create_post"), {createPost, true});
-    registry.add(QStringLiteral("/api/community/list_construct"), {listConstruct});
-    registry.add(QStringLiteral("/api/community/list_topic_post"), {listTopicPost});
-    registry.add(QStringLiteral("/api/community/topic_detail"), {topicDetail});
-    registry.add(QStringLiteral("/api/community/post_detail"), {postDetail});
+    registry.addRead(QStringLiteral("/api/community/list_construct"), {listConstruct});
+    registry.addRead(QStringLiteral("/api/community/list_topic_post"), {listTopicPost});
+    registry.addRead(QStringLiteral("/api/community/topic_detail"), {topicDetail});
+    registry.addRead(QStringLiteral("/api/community/post_detail"), {postDetail});
     registry.add(QStringLiteral("/api/community/favorite"), {favorite, true});
     registry.add(QStringLiteral("/api/community/like"), {like, true});
-    registry.add(QStringLiteral("/api/community/search"), {search});
-    registry.add(QStringLiteral("/api/community/list_favorite"), {listFavorite, true});
-    registry.add(QStringLiteral("/api/community/list_my_new"), {listMyNew, true});
-    registry.add(QStringLiteral("/api/community/list_peer_posts"), {listPeerPosts});
+    registry.addRead(QStringLiteral("/api/community/search"), {search});
+    registry.addRead(QStringLiteral("/api/community/list_favorite"), {listFavorite, true});
+    registry.addRead(QStringLiteral("/api/community/list_my_new"), {listMyNew, true});
+    registry.addRead(QStringLiteral("/api/community/list_peer_posts"), {listPeerPosts});
     registry.add(QStringLiteral("/api/community/score"), {score, true});
 }

@@ -76,9 +76,9 @@ ApiAnswer myComments(ApiRequest &request)
 
 void registerContentCommentsApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/contents/list_comments_v1"), {listComments});
-    registry.add(QStringLiteral("/api/contents/list_reply_comments_v1"), {listReplies});
+    registry.addRead(QStringLiteral("/api/contents/list_comments_v1"), {listComments});
+    registry.addRead(QStringLiteral("/api/contents/list_reply_comments_v1"), {listReplies});
     registry.add(QStringLiteral("/api/contents/create_comment"), {createComment, true});
     registry.add(QStringLiteral("/api/contents/like_comment"), {likeComment, true});
-    registry.add(QStringLiteral("/api/contents/list_my_comments"), {myComments, true});
+    registry.addRead(QStringLiteral("/api/contents/list_my_comments"), {myComments, true});
 }

@@ -1,5 +1,6 @@
 #include "api/api_support.h"
 #include "api/records.h"
+#include "db/users.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -36,10 +37,11 @@ ApiAnswer listCategory(ApiRequest &request)
                                            "show_first) FROM categories ORDER BY sort, id"))}});
 }
 
-ApiAnswer listContents(ApiRequest &request)
+// How long a feed's first page is kept while only its counts of views move.
+constexpr qint64 firstPageMaxAgeMs = 5000;
+
+QJsonObject contentsPage(ApiRequest &request, qint64 mid, int pageNo)
 {
-    const qint64 mid = request.id(QStringLiteral("mid"));
-    const int pageNo = request.page();
     const QJsonObject category = request.db.object(
         QStringLiteral("SELECT json_object('id', id, 'show_first', show_first) FROM categories WHERE id = ?1"), {mid});
     if (category.isEmpty())
@@ -47,13 +49,26 @@ ApiAnswer listContents(ApiRequest &request)
     const int limit = 15;
     // The first category is the front page: everything, newest first.
     const bool front = category.value(QStringLiteral("show_first")).toInt() == 1;
-    QJsonObject data = page(items(request, published + (front ? QString() : QStringLiteral(" AND c.category_id = ?3")),
-                                  front ? QVariantList() : QVariantList{mid}, QStringLiteral("c.id DESC"), limit,
-                                  (pageNo - 1) * limit),
-                            QStringLiteral("cid"));
+    QString where = published + (front ? QString() : QStringLiteral(" AND c.category_id = ?3"));
+    QVariantList params = front ? QVariantList() : QVariantList{mid};
+    const QString order = QStringLiteral("c.id DESC");
+    const int offset = ApiSupport::pageStart(request, QStringLiteral("c.id"), order, limit, where, params);
+    QJsonObject data = page(items(request, where, params, order, limit, offset), QStringLiteral("cid"));
     if (pageNo == 1)
         data.insert(QStringLiteral("banner"), adverts(request, QStringLiteral("home")));
-    return ApiAnswer::ok(data);
+    return data;
+}
+
+ApiAnswer listContents(ApiRequest &request)
+{
+    const qint64 mid = request.id(QStringLiteral("mid"));
+    const int pageNo = request.page();
+    // Every client opens the first page of a feed, and it is the same for everyone (nothing of
+    // it depends on the caller): it is kept rather than built from the rows each time.
+    if (pageNo == 1)
+        return ApiAnswer::ok(request.db.cached(QStringLiteral("contents"), QStringLiteral("list_contents/%1").arg(mid),
+                                               firstPageMaxAgeMs, [&] { return contentsPage(request, mid, pageNo); }));
+    return ApiAnswer::ok(contentsPage(request, mid, pageNo));
 }
 
 QJsonObject contentRecord(ApiRequest &request, qint64 cid)
@@ -79,7 +94,9 @@ QJsonObject contentRecord(ApiRequest &request, qint64 cid)
     if (!visible)
         throw ApiRefusal{QStringLiteral("内容不存在或已下架")};
     if (cur.value(QStringLiteral("secret")).toInt() == 1
-        && request.db.count(QStringLiteral("SELECT vip_level FROM users WHERE id = ?1"), {request.viewer()}) == 0)
+        && request.db.count(QStringLiteral("SELECT %1 FROM users u WHERE u.id = ?1").arg(Users::vipLevelSql(QStringLiteral("u"))),
+                            {request.viewer()})
+               == 0)
         throw ApiRefusal{QStringLiteral("该内容为会员专享，开通会员即可阅读")};
     request.db.sql().exec(QStringLiteral("UPDATE contents SET view_num = view_num + 1 WHERE id = ?1"), {cid});
     QJsonObject out = cur;
@@ -150,12 +167,11 @@ ApiAnswer triggerLike(ApiRequest &request)
 ApiAnswer listContentsTag(ApiRequest &request)
 {
     const qint64 mid = request.id(QStringLiteral("mid"));
-    const int pageNo = request.page();
-    return ApiAnswer::ok(page(items(request,
-                                    published + QStringLiteral(" AND c.id IN (SELECT content_id FROM content_tags "
-                                                               "WHERE tag_id = ?3)"),
-                                    {mid}, QStringLiteral("c.id DESC"), 15, (pageNo - 1) * 15),
-                              QStringLiteral("cid")));
+    QString where = published + QStringLiteral(" AND c.id IN (SELECT content_id FROM content_tags WHERE tag_id = ?3)");
+    QVariantList params{mid};
+    const QString order = QStringLiteral("c.id DESC");
+    const int offset = ApiSupport::pageStart(request, QStringLiteral("c.id"), order, 15, where, params);
+    return ApiAnswer::ok(page(items(request, where, params, order, 15, offset), QStringLiteral("cid")));
 }
 
 ApiAnswer bigEvent(ApiRequest &request)
@@ -236,12 +252,11 @@ ApiAnswer archives(ApiRequest &request)
 ApiAnswer myFavorites(ApiRequest &request)
 {
     const qint64 me = request.me();
-    const int pageNo = request.page();
-    return ApiAnswer::ok(page(items(request,
-                                    published + QStringLiteral(" AND c.id IN (SELECT content_id FROM content_favorites "
-                                                               "WHERE user_id = ?3)"),
-                                    {me}, QStringLiteral("c.id DESC"), 15, (pageNo - 1) * 15),
-                              QStringLiteral("cid")));
+    QString where = published + QStringLiteral(" AND c.id IN (SELECT content_id FROM content_favorites WHERE user_id = ?3)");
+    QVariantList params{me};
+    const QString order = QStringLiteral("c.id DESC");
+    const int offset = ApiSupport::pageStart(request, QStringLiteral("c.id"), order, 15, where, params);
+    return ApiAnswer::ok(page(items(request, where, params, order, 15, offset), QStringLiteral("cid")));
 }
 
 // The ranking lists of the configuration all post here with their own "type".
@@ -274,16 +289,16 @@ QJsonObject contentDetailFor(ApiRequest &request, qint64 cid)
 
 void registerContentsApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/contents/list_category"), {listCategory});
-    registry.add(QStringLiteral("/api/contents/list_contents"), {listContents});
-    registry.add(QStringLiteral("/api/contents/detail_content"), {detailContent});
+    registry.addRead(QStringLiteral("/api/contents/list_category"), {listCategory});
+    registry.addRead(QStringLiteral("/api/contents/list_contents"), {listContents});
+    registry.addRead(QStringLiteral("/api/contents/detail_content"), {detailContent});
     registry.add(QStringLiteral("/api/contents/trigger_favorite"), {triggerFavorite, true});
     registry.add(QStringLiteral("/api/contents/trigger_like"), {triggerLike, true});
-    registry.add(QStringLiteral("/api/contents/list_contents_tag"), {listContentsTag});
-    registry.add(QStringLiteral("/api/contents/bigEvent"), {bigEvent});
-    registry.add(QStringLiteral("/api/contents/search"), {search});
-    registry.add(QStringLiteral("/api/contents/search_options"), {searchOptions});
-    registry.add(QStringLiteral("/api/contents/archives_v1"), {archives});
-    registry.add(QStringLiteral("/api/contents/list_my_favorite"), {myFavorites, true});
-    registry.add(QStringLiteral("/api/contents/rank"), {rank});
+    registry.addRead(QStringLiteral("/api/contents/list_contents_tag"), {listContentsTag});
+    registry.addRead(QStringLiteral("/api/contents/bigEvent"), {bigEvent});
+    registry.addRead(QStringLiteral("/api/contents/search"), {search});
+    registry.addRead(QStringLiteral("/api/contents/search_options"), {searchOptions});
+    registry.addRead(QStringLiteral("/api/contents/archives_v1"), {archives});
+    registry.addRead(QStringLiteral("/api/contents/list_my_favorite"), {myFavorites, true});
+    registry.addRead(QStringLiteral("/api/contents/rank"), {rank});
 }

@@ -1,12 +1,15 @@
 #include "api/api_support.h"
 #include "api/records.h"
 #include "upload/upload_targets.h"
+#include "db/users.h"
 #include "db/wallet.h"
 
 #include <QJsonDocument>
 
 #include <QDateTime>
 #include <QJsonArray>
+
+#include <cmath>
 
 namespace {
 
@@ -15,16 +18,23 @@ ApiAnswer checkLine(ApiRequest &)
     return ApiAnswer::ok();
 }
 
+// A client reports the lines it knows, a handful; anyone may call this, so a longer list is
+// refused rather than stored.
+constexpr int maxReportedLines = 20;
+
 // Stores what a client could not reach, for the operators.
 ApiAnswer domainCheckReport(ApiRequest &request)
 {
     const QJsonValue list = request.params.value(QStringLiteral("list"));
     if (!list.isArray())
         return ApiAnswer::refuse(QStringLiteral("参数错误：list 必须是数组"));
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (list.toArray().size() > maxReportedLines)
+        return ApiAnswer::refuse(QStringLiteral("参数错误：list 最多 %1 项").arg(maxReportedLines));
+    const qint64 now = request.now;
     for (const QJsonValue &item : list.toArray()) {
         const QJsonObject entry = item.toObject();
-        if (!entry.value(QStringLiteral("url")).isString() || !entry.value(QStringLiteral("code")).isDouble())
+        const double code = entry.value(QStringLiteral("code")).toDouble(-1);
+        if (!entry.value(QStringLiteral("url")).isString() || !(code >= 0 && code <= 999) || code != std::trunc(code))
             return ApiAnswer::refuse(QStringLiteral("参数错误：每项需要 url 和 code"));
     }
     request.db.sql().transaction([&] {
@@ -40,7 +50,8 @@ ApiAnswer domainCheckReport(ApiRequest &request)
     return ApiAnswer::ok();
 }
 
-ApiAnswer config(ApiRequest &request)
+// Everything of the configuration but its clock: the same for every caller.
+QJsonObject configData(ApiRequest &request)
 {
     const ServerDb &db = request.db;
     const ServerConfig &cfg = request.config;
@@ -53,8 +64,8 @@ ApiAnswer config(ApiRequest &request)
         {QStringLiteral("img_upload_url"), base + QStringLiteral("/upload/image")},
         {QStringLiteral("mp4_upload_url"), base + QStringLiteral("/upload/video")},
         {QStringLiteral("mobile_mp4_upload_url"), base + QStringLiteral("/upload/video")},
-        {QStringLiteral("upload_img_key"), request.db.secret(QStringLiteral("upload_img_key"))},
-        {QStringLiteral("upload_mp4_key"), request.db.secret(QStringLiteral("upload_mp4_key"))},
+        {QStringLiteral("upload_img_key"), QString()},
+        {QStringLiteral("upload_mp4_key"), QString()},
         {QStringLiteral("office_site"), db.setting(QStringLiteral("office_site"))},
         {QStringLiteral("official_group"), db.setting(QStringLiteral("official_group"))},
         {QStringLiteral("forever_www"), db.setting(QStringLiteral("forever_www"))},
@@ -95,7 +106,6 @@ ApiAnswer config(ApiRequest &request)
     const QJsonArray launch = request.db.objects(
         QStringLiteral("SELECT %1 FROM adverts a WHERE a.place = 'launch' ORDER BY a.sort LIMIT 1").arg(Records::advert()), media);
     QJsonObject data{
-        {QStringLiteral("timestamp"), QDateTime::currentSecsSinceEpoch()},
         {QStringLiteral("help"), help},
         {QStringLiteral("config"), site},
         {QStringLiteral("pop_ads"),
@@ -114,6 +124,23 @@ ApiAnswer config(ApiRequest &request)
     };
     if (!launch.isEmpty())
         data.insert(QStringLiteral("ads"), launch.first());
+    return data;
+}
+
+// Every client asks for it at each start, and it changes only when an operator edits the site.
+ApiAnswer config(ApiRequest &request)
+{
+    QJsonObject data = request.db.cached(QStringLiteral("config"), [&request] { return configData(request); });
+    data.insert(QStringLiteral("timestamp"), QDateTime::currentSecsSinceEpoch());
+    // Uploads need a login: the keys that sign them go only to a caller with a session, so they
+    // stay out of the answer kept for everyone. (The configuration answers everyone, so it looks
+    // at the token itself.)
+    if (Users::userForToken(request.db, request.text(QStringLiteral("token")), request.now)) {
+        QJsonObject site = data.value(QStringLiteral("config")).toObject();
+        site.insert(QStringLiteral("upload_img_key"), request.db.secret(QStringLiteral("upload_img_key")));
+        site.insert(QStringLiteral("upload_mp4_key"), request.db.secret(QStringLiteral("upload_mp4_key")));
+        data.insert(QStringLiteral("config"), site);
+    }
     return ApiAnswer::ok(data);
 }
 
@@ -150,7 +177,7 @@ ApiAnswer redeem(ApiRequest &request)
         sql.exec(QStringLiteral("UPDATE redeem_codes SET uses_left = uses_left - 1 WHERE code = ?1 AND uses_left > 0"), {code});
         if (sql.changes() != 1)
             return false;
-        Wallet::credit(request.db, me, coins, QStringLiteral("兑换码"), code);
+        Wallet::credit(request.db, me, coins, Wallet::Origin::Gift, QStringLiteral("兑换码"), code);
         Wallet::extendMembership(request.db, me, 1, days);
         return true;
     });
@@ -178,11 +205,11 @@ ApiAnswer uploadTarget(ApiRequest &request)
 
 void registerHomeApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/callback/checkLine"), {checkLine});
+    registry.addRead(QStringLiteral("/api/callback/checkLine"), {checkLine});
     registry.add(QStringLiteral("/api/home/domainCheckReport"), {domainCheckReport});
-    registry.add(QStringLiteral("/api/home/config"), {config});
+    registry.addRead(QStringLiteral("/api/home/config"), {config});
     registry.add(QStringLiteral("/api/home/click_report"), {clickReport});
     registry.add(QStringLiteral("/api/home/exchange"), {redeem, true});
-    registry.add(QStringLiteral("/api/home/getContactList"), {contactList});
+    registry.addRead(QStringLiteral("/api/home/getContactList"), {contactList});
     registry.add(QStringLiteral("/api/home/r2upload_info"), {uploadTarget, true});
 }

@@ -79,7 +79,7 @@ ApiAnswer feedback(ApiRequest &request)
 
 void registerMessagesApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/message/getUnreadCount"), {unreadCount});
+    registry.addRead(QStringLiteral("/api/message/getUnreadCount"), {unreadCount});
     registry.add(QStringLiteral("/api/message/reset_unread_msg"), {resetUnread, true});
     registry.add(QStringLiteral("/api/message/feeding"), {feeding, true});
     registry.add(QStringLiteral("/api/message/feedback"), {feedback, true});

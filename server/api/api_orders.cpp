@@ -107,8 +107,8 @@ ApiAnswer orderList(ApiRequest &request)
 
 void registerOrdersApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/order/goodsList"), {goodsList});
+    registry.addRead(QStringLiteral("/api/order/goodsList"), {goodsList});
     registry.add(QStringLiteral("/api/order/createPaying"), {createPaying, true});
     registry.add(QStringLiteral("/api/order/exchange"), {exchange, true});
-    registry.add(QStringLiteral("/api/order/orderList"), {orderList, true});
+    registry.addRead(QStringLiteral("/api/order/orderList"), {orderList, true});
 }

@@ -133,10 +133,10 @@ ApiAnswer withdrawRule(ApiRequest &request)
 
 void registerPayoutsApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/user/list_bankcard"), {listBankcards, true});
+    registry.addRead(QStringLiteral("/api/user/list_bankcard"), {listBankcards, true});
     registry.add(QStringLiteral("/api/user/add_bankcard"), {addBankcard, true});
     registry.add(QStringLiteral("/api/user/del_bankcard"), {deleteBankcard, true});
     registry.add(QStringLiteral("/api/order/withdraw"), {withdraw, true});
-    registry.add(QStringLiteral("/api/order/listWithdraw"), {listWithdraw, true});
-    registry.add(QStringLiteral("/api/withdraw/index"), {withdrawRule, true});
+    registry.addRead(QStringLiteral("/api/order/listWithdraw"), {listWithdraw, true});
+    registry.addRead(QStringLiteral("/api/withdraw/index"), {withdrawRule, true});
 }

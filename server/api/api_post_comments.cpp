@@ -102,9 +102,9 @@ ApiAnswer myComments(ApiRequest &request)
 
 void registerPostCommentsApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/community/post_comments_v1"), {postComments});
-    registry.add(QStringLiteral("/api/community/comments_v1"), {replies});
+    registry.addRead(QStringLiteral("/api/community/post_comments_v1"), {postComments});
+    registry.addRead(QStringLiteral("/api/community/comments_v1"), {replies});
     registry.add(QStringLiteral("/api/community/create_comment"), {createComment, true});
     registry.add(QStringLiteral("/api/community/like_comment"), {likeComment, true});
-    registry.add(QStringLiteral("/api/community/list_my_comments"), {myComments, true});
+    registry.addRead(QStringLiteral("/api/community/list_my_comments"), {myComments, true});
 }

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 constexpr int maxPage = 100000;
 
@@ -27,8 +29,9 @@ qint64 ApiRequest::integer(const QString &key) const
     const ApiRefusal wrongType{QStringLiteral("参数错误：%1 必须是整数").arg(key)};
     if (value.isDouble()) {
         const double number = value.toDouble();
-        // Beyond 2^53 a double no longer holds every whole number.
-        if (number != double(qint64(number)) || number > 9.0e15 || number < -9.0e15)
+        // Beyond 2^53 a double no longer holds every whole number; the range is checked
+        // before converting, which is undefined for values out of range and for NaN.
+        if (!(number >= -9.0e15 && number <= 9.0e15) || number != std::trunc(number))
             throw wrongType;
         return qint64(number);
     }
@@ -48,6 +51,30 @@ qint64 ApiRequest::integer(const QString &key, qint64 fallback) const
     if (value.isUndefined() || value.isNull() || (value.isString() && value.toString().trimmed().isEmpty()))
         return fallback;
     return integer(key);
+}
+
+double ApiRequest::number(const QString &key) const
+{
+    const QJsonValue value = params.value(key);
+    if (value.isUndefined() || value.isNull())
+        throw missing(key);
+    const ApiRefusal wrongType{QStringLiteral("参数错误：%1 必须是数字").arg(key)};
+    double number = 0;
+    if (value.isDouble()) {
+        number = value.toDouble();
+    } else if (value.isString()) {
+        // Plain decimals only: text such as "nan", "inf" or "1e999" never becomes a number.
+        static const QRegularExpression decimal(QStringLiteral("^-?[0-9]{1,15}(\\.[0-9]{1,15})?$"));
+        const QString text = value.toString().trimmed();
+        if (!decimal.match(text).hasMatch())
+            throw wrongType;
+        number = text.toDouble();
+    } else {
+        throw wrongType;
+    }
+    if (!std::isfinite(number))
+        throw wrongType;
+    return number;
 }
 
 qint64 ApiRequest::id(const QString &key) const
@@ -74,7 +101,7 @@ QString ApiRequest::optionalText(const QString &key, int maxLength, const QStrin
     QString result;
     if (value.isString())
         result = value.toString();
-    else if (value.isDouble())
+    else if (value.isDouble() && std::isfinite(value.toDouble()))
         result = QString::number(value.toDouble(), 'g', 16);
     else
         throw ApiRefusal{QStringLiteral("参数错误：%1 必须是文本").arg(key)};

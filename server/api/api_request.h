@@ -3,6 +3,7 @@
 #include "server_config.h"
 #include "db/server_db.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -29,12 +30,16 @@ struct ApiRequest
     const ServerConfig &config;
     std::optional<qint64> userId; // the account behind a valid token
     QString oauthId;
+    QString clientAddress; // the address the request came from, for limits per address
+    qint64 now = QDateTime::currentSecsSinceEpoch(); // the server's clock, as the envelope was checked
 
     QString text(const QString &key) const { return params.value(key).toString(); }
 
     // A whole number given as a JSON number or as decimal text; refuses anything else.
     qint64 integer(const QString &key) const;
     qint64 integer(const QString &key, qint64 fallback) const;
+    // A finite number given as a JSON number or as decimal text ("nan" and "inf" are refused).
+    double number(const QString &key) const;
     // An id of a stored object: a whole number above 0.
     qint64 id(const QString &key) const;
     // A text of at most maxLength characters; required texts must not be blank.
@@ -75,6 +80,9 @@ struct ApiRoute
     // Operations that work without a login still refuse a token that is unknown or expired,
     // so the client learns that its login has ended.
     bool needsAccount = false;
+    // Changes nothing the caller could repeat to effect (counters of views aside), so the same
+    // signed body may come again: two pages asking at once, a retry, a refresh.
+    bool readsOnly = false;
 };
 
 // Every operation the backend answers, by path.
@@ -82,6 +90,12 @@ class ApiRegistry
 {
 public:
     void add(const QString &path, ApiRoute route) { m_routes.insert(path, std::move(route)); }
+    // An operation that only reads (see ApiRoute::readsOnly).
+    void addRead(const QString &path, ApiRoute route)
+    {
+        route.readsOnly = true;
+        add(path, std::move(route));
+    }
     const ApiRoute *find(const QString &path) const
     {
         const auto it = m_routes.constFind(path);

@@ -1,4 +1,5 @@
 #include "api/api_support.h"
+#include "api/paid_access.h"
 #include "api/records.h"
 #include "db/wallet.h"
 
@@ -16,7 +17,7 @@ ApiAnswer skits(ApiRequest &request)
 {
     const qint64 cid = request.id(QStringLiteral("cid"));
     QJsonObject data = contentDetailFor(request, cid);
-    const QJsonObject series = request.db.object(
+    QJsonObject series = request.db.object(
         QStringLiteral("SELECT json_object('id', s.id, 'title', s.title, 'desc', s.descr, 'update_text', s.update_text, "
                        "'is_open', s.is_open, 'coins', s.coins, 'fee_text', '全集解锁 ' || s.coins || ' 金币', "
                        "'is_pay', EXISTS (SELECT 1 FROM series_purchases sp WHERE sp.series_id = s.id AND sp.user_id = ?2), "
@@ -32,6 +33,9 @@ ApiAnswer skits(ApiRequest &request)
         {request.imgBase(), request.viewer(), cid});
     if (series.isEmpty())
         throw ApiRefusal{QStringLiteral("短剧不存在")};
+    QJsonArray episodes = series.value(QStringLiteral("list")).toArray();
+    PaidAccess::signPlayUrls(request, episodes);
+    series.insert(QStringLiteral("list"), episodes);
     data.insert(QStringLiteral("skits"), series);
     return ApiAnswer::ok(data);
 }
@@ -80,9 +84,11 @@ ApiAnswer unlockEpisode(ApiRequest &request)
         throw ApiRefusal{QStringLiteral("剧集不存在")};
     if (episode.value(QStringLiteral("is_pre")).toInt() == 1)
         throw ApiRefusal{QStringLiteral("该集尚未上线，敬请期待")};
-    const QJsonObject answer{{QStringLiteral("playUrl"), request.imgBase() + episode.value(QStringLiteral("video")).toString()}};
+    const auto answer = [&] {
+        return QJsonObject{{QStringLiteral("playUrl"), PaidAccess::address(request, episode.value(QStringLiteral("video")).toString())}};
+    };
     if (episode.value(QStringLiteral("owned")).toInt() == 1)
-        return ApiAnswer::ok(answer, QStringLiteral("已解锁"));
+        return ApiAnswer::ok(answer(), QStringLiteral("已解锁"));
     const qint64 charge = Wallet::discounted(episode.value(QStringLiteral("coins")).toInteger(), discountOf(request, me));
     const bool paid = request.db.sql().transaction([&] {
         if (!Wallet::spend(request.db, me, charge, QStringLiteral("解锁短剧"), episode.value(QStringLiteral("title")).toString()))
@@ -92,13 +98,13 @@ ApiAnswer unlockEpisode(ApiRequest &request)
     });
     if (!paid)
         throw ApiRefusal{noCoins};
-    return ApiAnswer::ok(answer, QStringLiteral("解锁成功"));
+    return ApiAnswer::ok(answer(), QStringLiteral("解锁成功"));
 }
 } // namespace
 
 void registerSeriesApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/contents/skits"), {skits});
+    registry.addRead(QStringLiteral("/api/contents/skits"), {skits});
     registry.add(QStringLiteral("/api/contents/unlockSkits"), {unlockSkits, true});
     registry.add(QStringLiteral("/api/contents/unlockEpisode"), {unlockEpisode, true});
 }

@@ -17,6 +17,32 @@ QJsonArray ApiSupport::select(ApiRequest &request, const QString &recordFrom, co
                               all);
 }
 
+int ApiSupport::pageStart(const ApiRequest &request, const QString &idColumn, const QString &order, int limit,
+                          QString &where, QVariantList &params)
+{
+    const int pageNo = request.page();
+    const auto cursor = [&request]() -> qint64 {
+        // A cursor that is not a positive whole number means none: page numbers still work.
+        for (const QString &key : {QStringLiteral("last_ix"), QStringLiteral("lastIx")}) {
+            const QJsonValue value = request.params.value(key);
+            const double number = value.toDouble();
+            if (value.isDouble() && number >= 1 && number < 9.0e15 && number == double(qint64(number)))
+                return qint64(number);
+            bool ok = false;
+            const qint64 id = value.toString().toLongLong(&ok);
+            if (ok && id > 0)
+                return id;
+        }
+        return 0;
+    }();
+    if (pageNo > 1 && cursor > 0 && order == idColumn + QStringLiteral(" DESC")) {
+        where += QStringLiteral(" AND %1 < ?%2").arg(idColumn).arg(params.size() + 3);
+        params.append(cursor);
+        return 0;
+    }
+    return (pageNo - 1) * limit;
+}
+
 QJsonObject ApiSupport::page(const QJsonArray &list, const QString &idKey)
 {
     QString last;

@@ -10,6 +10,13 @@ namespace ApiSupport {
 // the picture base, ?2 to the viewer, ?3... to params, then the page's limit and offset.
 QJsonArray select(ApiRequest &request, const QString &recordFrom, const QString &where, const QVariantList &params,
                   const QString &order, int limit, int offset);
+// Where a page of a list ordered by order starts. When order is idColumn DESC and the caller
+// sends the cursor of the previous page ("last_ix", or "lastIx" where the client names it so)
+// with a page after the first, the page is read after that cursor on the index (appending
+// "idColumn < cursor" to where and params) and the offset is 0, so a deep page costs what the
+// first does; otherwise the offset of the page number, for callers that send only that.
+int pageStart(const ApiRequest &request, const QString &idColumn, const QString &order, int limit, QString &where,
+              QVariantList &params);
 // {"list": list, "last_ix": the last item's idKey as text ("" for an empty page)}.
 QJsonObject page(const QJsonArray &list, const QString &idKey);
 // The stored object of table with that id exists (and, where given, matches the extra

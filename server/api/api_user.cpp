@@ -5,15 +5,14 @@
 #include "db/wallet.h"
 
 namespace {
-// The user of a valid token, or the device's guest.
+// The user of a valid token, or a guest for a device without a login.
 ApiAnswer userInfo(ApiRequest &request)
 {
-    std::optional<qint64> id = request.userId;
-    if (!id)
-        id = Users::guestFor(request.db, request.oauthId, request.optionalText(QStringLiteral("oauth_type"), 20));
-    if (!id)
+    if (request.userId)
+        return ApiAnswer::ok(Users::userJson(request.db, *request.userId, request.imgBase()));
+    if (request.oauthId.isEmpty())
         return ApiAnswer::refuse(QStringLiteral("缺少设备标识"));
-    return ApiAnswer::ok(Users::userJson(request.db, *id, request.imgBase()));
+    return ApiAnswer::ok(Users::guestJson(request.db, request.imgBase()));
 }
 
 ApiAnswer updateUserInfo(ApiRequest &request)
@@ -48,7 +47,8 @@ ApiAnswer invitation(ApiRequest &request)
         request.db.sql().exec(QStringLiteral("UPDATE users SET invited_by = ?1 WHERE id = ?2 AND invited_by = ''"), {code, me});
         bound = request.db.sql().changes() == 1;
         if (bound)
-            Wallet::credit(request.db, inviter, 20, QStringLiteral("邀请奖励"), QStringLiteral("好友填写了你的邀请码"));
+            Wallet::credit(request.db, inviter, 20, Wallet::Origin::Gift, QStringLiteral("邀请奖励"),
+                           QStringLiteral("好友填写了你的邀请码"));
         return bound;
     });
     if (!bound)
@@ -153,14 +153,14 @@ ApiAnswer bloggerInfo(ApiRequest &request)
 
 void registerUserApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/user/userInfo"), {userInfo});
+    registry.addRead(QStringLiteral("/api/user/userInfo"), {userInfo});
     registry.add(QStringLiteral("/api/user/updateUserInfo"), {updateUserInfo, true});
     registry.add(QStringLiteral("/api/user/invitation"), {invitation, true});
     registry.add(QStringLiteral("/api/user/emailSubscribe"), {emailSubscribe, true});
-    registry.add(QStringLiteral("/api/user/list_follows"), {listFollows, true});
+    registry.addRead(QStringLiteral("/api/user/list_follows"), {listFollows, true});
     registry.add(QStringLiteral("/api/user/toggle_follow"), {toggleFollow, true});
-    registry.add(QStringLiteral("/api/user/listMoneyDetail"), {moneyDetail, true});
-    registry.add(QStringLiteral("/api/user/list_income_log"), {incomeLog, true});
-    registry.add(QStringLiteral("/api/user/clear_cached"), {clearCached});
-    registry.add(QStringLiteral("/api/user/zm_info"), {bloggerInfo});
+    registry.addRead(QStringLiteral("/api/user/listMoneyDetail"), {moneyDetail, true});
+    registry.addRead(QStringLiteral("/api/user/list_income_log"), {incomeLog, true});
+    registry.addRead(QStringLiteral("/api/user/clear_cached"), {clearCached});
+    registry.addRead(QStringLiteral("/api/user/zm_info"), {bloggerInfo});
 }

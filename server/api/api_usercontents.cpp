@@ -89,7 +89,7 @@ ApiAnswer listOwn(ApiRequest &request)
 
 void registerUserContentsApi(ApiRegistry &registry)
 {
-    registry.add(QStringLiteral("/api/usercontents/preview"), {preview, true});
+    registry.addRead(QStringLiteral("/api/usercontents/preview"), {preview, true});
     registry.add(QStringLiteral("/api/usercontents/create_update"), {createUpdate, true});
-    registry.add(QStringLiteral("/api/usercontents/list_usercontents"), {listOwn, true});
+    registry.addRead(QStringLiteral("/api/usercontents/list_usercontents"), {listOwn, true});
 }

@@ -1,5 +1,7 @@
 #include "api/records.h"
 
+#include "db/users.h"
+
 QString Records::media(const QString &column)
 {
     return QStringLiteral("(CASE WHEN %1 = '' THEN '' ELSE ?1 || %1 END)").arg(column);
@@ -9,7 +11,8 @@ QString Records::user(const QString &a)
 {
     return QStringLiteral(
                "json_object('uid', %1.id, 'aff', %1.id + 10000, 'nickname', %1.nickname, 'thumb', %2, "
-               "'thumb_bg', %3, 'vip_bg', %4, 'vip_level', %1.vip_level, 'auth_status', %1.auth_status, "
+               "'thumb_bg', %3, 'vip_bg', CASE WHEN %5 = 0 THEN '' ELSE %4 END, 'vip_level', %5, "
+               "'auth_status', %1.auth_status, "
                "'is_official', %1.is_official, "
                "'post_club_id', CASE WHEN %1.post_club_month > 0 THEN %1.id ELSE 0 END, "
                "'post_club_month', %1.post_club_month, 'post_club_quarter', %1.post_club_quarter, "
@@ -18,7 +21,7 @@ QString Records::user(const QString &a)
                "AND m.expires_at > datetime('now', 'localtime')), "
                "'is_follow', EXISTS (SELECT 1 FROM follows f WHERE f.followee_id = %1.id AND f.follower_id = ?2))")
         .arg(a, media(a + QStringLiteral(".thumb")), media(a + QStringLiteral(".thumb_bg")),
-             media(a + QStringLiteral(".vip_bg")));
+             media(a + QStringLiteral(".vip_bg")), Users::vipLevelSql(a));
 }
 
 QString Records::contentItem()

@@ -36,12 +36,14 @@ QString Passwords::hash(const QString &password)
 bool Passwords::verify(const QString &password, const QString &stored)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));
-    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2"))
+    const int rounds = parts.size() == 4 && parts[0] == QLatin1String("pbkdf2") ? parts[1].toInt() : 0;
+    const QByteArray expected = parts.size() == 4 ? QByteArray::fromHex(parts[3].toLatin1()) : QByteArray();
+    if (rounds <= 0 || expected.size() != hashBytes) {
+        // No account, or one without a password: the refusal takes as long as a wrong password,
+        // so the time a login takes does not tell whether an account exists.
+        derive(password, QByteArrayLiteral("no account here"), iterations);
         return false;
-    const int rounds = parts[1].toInt();
-    const QByteArray expected = QByteArray::fromHex(parts[3].toLatin1());
-    if (rounds <= 0 || expected.size() != hashBytes)
-        return false;
+    }
     const QByteArray actual = derive(password, QByteArray::fromHex(parts[2].toLatin1()), rounds);
     return actual.size() == hashBytes && CRYPTO_memcmp(actual.constData(), expected.constData(), hashBytes) == 0;
 }

@@ -1,5 +1,7 @@
 #include "db/server_db.h"
 
+#include <chrono>
+
 #include "db/passwords.h"
 
 #include <QJsonDocument>
@@ -42,10 +44,37 @@ qint64 ServerDb::count(const QString &sql, const QVariantList &params)
 
 QString ServerDb::secret(const QString &key)
 {
-    QString value = setting(key);
-    if (value.isEmpty()) {
-        value = Passwords::randomText(32);
-        setSetting(key, value);
+    const QString value = setting(key);
+    if (!value.isEmpty())
+        return value;
+    // Several threads may ask for a new secret at once: the first stored one wins and every
+    // caller answers with it, never with a value that was overwritten.
+    m_db.exec(QStringLiteral("INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value WHERE value = ''"),
+              {key, Passwords::randomText(32)});
+    return setting(key);
+}
+
+QJsonObject ServerDb::cached(const QString &name, const std::function<QJsonObject()> &build)
+{
+    return cached(name, name, 0, build);
+}
+
+QJsonObject ServerDb::cached(const QString &name, const QString &key, qint64 maxAgeMs,
+                             const std::function<QJsonObject()> &build)
+{
+    const QVariant stored = m_db.scalar(QStringLiteral("SELECT version FROM data_versions WHERE name = ?1"), {name});
+    // Without a counter for name the answer is built every time rather than kept stale.
+    if (!stored.isValid())
+        return build();
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    auto entry = m_cache.constFind(key);
+    if (entry == m_cache.cend() || entry->version != stored.toLongLong()
+        || (maxAgeMs > 0 && now - entry->builtAtMs > maxAgeMs)) {
+        // Kept only once built: a build that refuses (an unknown key) leaves nothing behind.
+        entry = m_cache.insert(key, Cached{stored.toLongLong(), now, build()});
     }
-    return value;
+    return entry->value;
 }

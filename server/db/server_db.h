@@ -2,11 +2,15 @@
 
 #include "store/sqlite_db.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
-// The backend's database, brought to the newest schema by its migrations on open.
+#include <functional>
+
+// The backend's database, brought to the newest schema by its migrations on open. One object
+// is one connection, used by one thread; the server gives each of its threads its own.
 class ServerDb
 {
 public:
@@ -27,8 +31,23 @@ public:
     QJsonObject object(const QString &sql, const QVariantList &params = {});
     qint64 count(const QString &sql, const QVariantList &params = {});
 
+    // An answer part that changes rarely, built by build() and kept by this connection until
+    // the data it is made of changes: triggers count the changes of those tables under name
+    // in data_versions, whichever connection or process makes them.
+    QJsonObject cached(const QString &name, const std::function<QJsonObject()> &build);
+    // The same for one of several answers made of the tables counted under name (key tells
+    // them apart), kept at most maxAgeMs: their counters of views move without a change count.
+    QJsonObject cached(const QString &name, const QString &key, qint64 maxAgeMs, const std::function<QJsonObject()> &build);
+
     static const QList<QString> &migrations();
 
 private:
+    struct Cached
+    {
+        qint64 version = -1;
+        qint64 builtAtMs = 0;
+        QJsonObject value;
+    };
     mutable SqliteDb m_db;
+    QHash<QString, Cached> m_cache;
 };

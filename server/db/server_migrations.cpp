@@ -285,6 +285,72 @@ CREATE TABLE email_codes (
         // 4: the demo payment page finds an order by a random token, never by its number.
         QStringLiteral("ALTER TABLE orders ADD COLUMN pay_token TEXT;\n"
                        "CREATE UNIQUE INDEX orders_pay_token ON orders (pay_token) WHERE pay_token IS NOT NULL;"),
+        // 5: change counters of the tables behind answers that are kept between requests (the
+        // configuration), moved by triggers so that every connection sees every change.
+        QStringLiteral(R"SQL(
+CREATE TABLE data_versions (name TEXT PRIMARY KEY, version INTEGER NOT NULL DEFAULT 0);
+INSERT INTO data_versions (name) VALUES ('config');
+CREATE TRIGGER settings_insert_config AFTER INSERT ON settings BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER settings_update_config AFTER UPDATE ON settings BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER settings_delete_config AFTER DELETE ON settings BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER help_items_insert_config AFTER INSERT ON help_items BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER help_items_update_config AFTER UPDATE ON help_items BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER help_items_delete_config AFTER DELETE ON help_items BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER adverts_insert_config AFTER INSERT ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER adverts_update_config AFTER UPDATE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER adverts_delete_config AFTER DELETE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER boards_insert_config AFTER INSERT ON boards BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER boards_update_config AFTER UPDATE ON boards BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER boards_delete_config AFTER DELETE ON boards BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER rank_lists_insert_config AFTER INSERT ON rank_lists BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER rank_lists_update_config AFTER UPDATE ON rank_lists BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+CREATE TRIGGER rank_lists_delete_config AFTER DELETE ON rank_lists BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'config'; END;
+)SQL"),
+        // 6: what the media front looks up to find paid files. The demo clips were shared by free
+        // and paid media; each gets an address of its own, so a paid one can be guarded without
+        // locking the free ones.
+        QStringLiteral(R"SQL(
+CREATE INDEX episodes_video ON episodes (video);
+CREATE INDEX post_medias_url ON post_medias (media_url);
+CREATE INDEX post_medias_cover ON post_medias (cover);
+UPDATE episodes SET video = 'video/clip' || substr(video, 11, 1) || '-e' || id || '.mp4'
+    WHERE video GLOB 'video/clip[1-4].mp4';
+UPDATE post_medias SET media_url = 'video/clip' || substr(media_url, 11, 1) || '-m' || id || '.mp4'
+    WHERE media_url GLOB 'video/clip[1-4].mp4';
+)SQL"),
+        // 7: coins given rather than paid for. Balances from before count as given, except what
+        // the coin log shows was bought.
+        QStringLiteral(R"SQL(
+ALTER TABLE users ADD COLUMN gift_money INTEGER NOT NULL DEFAULT 0 CHECK (gift_money >= 0 AND gift_money <= money);
+ALTER TABLE coin_log ADD COLUMN gift_coin INTEGER NOT NULL DEFAULT 0;
+UPDATE users SET gift_money = max(0, money - COALESCE((SELECT SUM(c.coin) FROM coin_log c
+    WHERE c.user_id = users.id AND c.type = 1 AND c.source_str = '充值'), 0));
+)SQL"),
+        // 8: envelope signatures already used.
+        QStringLiteral("CREATE TABLE used_signatures (sign TEXT PRIMARY KEY, sent_at INTEGER NOT NULL) WITHOUT ROWID;\n"
+                       "CREATE INDEX used_signatures_sent ON used_signatures (sent_at);"),
+        // 9: failed logins per account and per address.
+        QStringLiteral(R"SQL(
+CREATE TABLE login_failures (
+    scope TEXT PRIMARY KEY, failures INTEGER NOT NULL, last_at INTEGER NOT NULL, locked_until INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX login_failures_last ON login_failures (last_at);
+)SQL"),
+        // 10: change counter of what a feed's first page is made of. A view alone moves no
+        // counter (every detail view counts one); those pages are kept only seconds for that.
+        QStringLiteral(R"SQL(
+INSERT INTO data_versions (name) VALUES ('contents');
+CREATE TRIGGER contents_insert_feed AFTER INSERT ON contents BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER contents_update_feed AFTER UPDATE ON contents WHEN NEW.view_num = OLD.view_num BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER contents_delete_feed AFTER DELETE ON contents BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER categories_insert_feed AFTER INSERT ON categories BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER categories_update_feed AFTER UPDATE ON categories BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER categories_delete_feed AFTER DELETE ON categories BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER users_nickname_feed AFTER UPDATE OF nickname ON users BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER adverts_insert_feed AFTER INSERT ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER adverts_update_feed AFTER UPDATE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+CREATE TRIGGER adverts_delete_feed AFTER DELETE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
+)SQL"),
     };
     return list;
 }

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
-#include <QUuid>
 
 namespace {
 QString randomToken()
@@ -12,11 +11,6 @@ QString randomToken()
     QByteArray bytes(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
     return QString::fromLatin1(bytes.toHex());
-}
-
-QString nowText()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 } // namespace
 
@@ -36,28 +30,6 @@ std::optional<qint64> Users::userForToken(ServerDb &db, const QString &token, qi
     return id.toLongLong();
 }
 
-std::optional<qint64> Users::guestFor(ServerDb &db, const QString &oauthId, const QString &oauthType)
-{
-    if (oauthId.isEmpty())
-        return std::nullopt;
-    const auto find = [&] {
-        return db.sql().scalar(QStringLiteral("SELECT id FROM users WHERE oauth_id = ?1 AND username = ''"),
-                               {oauthId});
-    };
-    QVariant id = find();
-    if (!id.isValid()) {
-        db.sql().exec(QStringLiteral("INSERT OR IGNORE INTO users (uuid, oauth_id, oauth_type, nickname, created_at) "
-                                     "VALUES (?1, ?2, ?3, '', ?4)"),
-                      {QUuid::createUuid().toString(QUuid::WithoutBraces), oauthId, oauthType, nowText()});
-        id = find();
-        if (!id.isValid())
-            return std::nullopt;
-        db.sql().exec(QStringLiteral("UPDATE users SET nickname = ?1 WHERE id = ?2 AND nickname = ''"),
-                      {QStringLiteral("游客%1").arg(id.toLongLong() + 10000), id});
-    }
-    return id.toLongLong();
-}
-
 QString Users::createSession(ServerDb &db, qint64 userId, qint64 nowSeconds)
 {
     const QString token = randomToken();
@@ -71,11 +43,12 @@ namespace {
 QString sharedFields()
 {
     return QStringLiteral(
-        "'uid', u.id, 'aff', u.id + 10000, 'uuid', u.uuid, 'username', u.username, 'nickname', u.nickname, "
+        "'uid', u.id, 'aff', CASE WHEN u.id > 0 THEN u.id + 10000 ELSE 0 END, 'uuid', u.uuid, "
+        "'username', u.username, 'nickname', u.nickname, "
         "'thumb', CASE WHEN u.thumb = '' THEN '' ELSE ?1 || u.thumb END, "
         "'thumb_bg', CASE WHEN u.thumb_bg = '' THEN '' ELSE ?1 || u.thumb_bg END, "
-        "'vip_bg', CASE WHEN u.vip_bg = '' THEN '' ELSE ?1 || u.vip_bg END, "
-        "'vip_level', u.vip_level, 'vip_str', CASE u.vip_level WHEN 0 THEN '' WHEN 1 THEN 'VIP会员' ELSE '年度会员' END, "
+        "'vip_bg', CASE WHEN u.vip_bg = '' OR %1 = 0 THEN '' ELSE ?1 || u.vip_bg END, "
+        "'vip_level', %1, 'vip_str', CASE %1 WHEN 0 THEN '' WHEN 1 THEN 'VIP会员' ELSE '年度会员' END, "
         "'auth_status', u.auth_status, 'is_official', u.is_official, 'tags', u.intro, "
         "'post_club_id', CASE WHEN u.post_club_month > 0 THEN u.id ELSE 0 END, "
         "'post_club_month', u.post_club_month, 'post_club_quarter', u.post_club_quarter, "
@@ -88,7 +61,8 @@ QString sharedFields()
         "'followed_count', (SELECT COUNT(*) FROM follows f WHERE f.followee_id = u.id), "
         "'fabulous_count', (SELECT COALESCE(SUM(like_num), 0) FROM posts p WHERE p.user_id = u.id), "
         "'work_score', printf('%.1f', COALESCE((SELECT AVG(score) FROM scores s WHERE s.target_id = u.id), 0)), "
-        "'created_at', u.created_at, 'expired_at', u.expired_at");
+        "'created_at', u.created_at, 'expired_at', u.expired_at")
+        .arg(Users::vipLevelSql(QStringLiteral("u")));
 }
 
 QJsonObject advert(ServerDb &db, const QString &imgBase, const QString &place)
@@ -98,9 +72,16 @@ QJsonObject advert(ServerDb &db, const QString &imgBase, const QString &place)
                                     "FROM adverts WHERE place = ?2 ORDER BY sort, id LIMIT 1"),
                      {imgBase, place});
 }
-} // namespace
+// What a guest's record is made from: a users row of nothing, never stored.
+const QString guestRow = QStringLiteral(
+    "(SELECT 0 AS id, '' AS uuid, '' AS username, '游客' AS nickname, '' AS thumb, '' AS thumb_bg, '' AS vip_bg, "
+    "0 AS vip_level, '' AS expired_at, 0 AS auth_status, 0 AS is_official, '' AS intro, 0 AS post_club_month, "
+    "0 AS post_club_quarter, 0 AS post_club_year, 0 AS post_club_total, '' AS created_at, '' AS email, 0 AS money, "
+    "0 AS income_money, 0 AS income_royalties, 0 AS income_total, 0 AS unread_reply, '' AS invited_by, "
+    "0 AS skits_discount)");
 
-QJsonObject Users::userJson(ServerDb &db, qint64 userId, const QString &imgBase)
+// The own record of the one row that source (a users row or guestRow, ?2 its id) yields.
+QJsonObject ownJson(ServerDb &db, const QString &source, qint64 userId, const QString &imgBase)
 {
     QJsonObject user = db.object(
         QStringLiteral("SELECT json_object(%1, 'email', u.email, 'money', u.money, 'coins', u.money, "
@@ -109,29 +90,48 @@ QJsonObject Users::userJson(ServerDb &db, qint64 userId, const QString &imgBase)
                        "'skits_discount', u.skits_discount, 'post_discount', 0, 'is_club_pop', 0, "
                        "'new_user', json(CASE WHEN u.created_at > datetime('now', 'localtime', '-1 day') THEN 'true' "
                        "ELSE 'false' END)) "
-                       "FROM users u WHERE u.id = ?2")
-            .arg(sharedFields()),
+                       "FROM %2 u WHERE u.id = ?2")
+            .arg(sharedFields(), source),
         {imgBase, userId});
     if (user.isEmpty())
         return user;
+    const bool account = !user.value(QStringLiteral("username")).toString().isEmpty();
+    // Only an account can invite: the server takes no code of a guest.
+    const QString code = account ? Users::affCode(userId) : QString();
     const QString office = db.setting(QStringLiteral("office_site"));
-    const QString code = affCode(userId);
-    user.insert(QStringLiteral("invited_num"), db.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE invited_by = ?1"), {code}));
+    const QString shareUrl = code.isEmpty() ? office : office + QStringLiteral("/?code=") + code;
+    user.insert(QStringLiteral("invited_num"),
+                code.isEmpty() ? 0 : db.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE invited_by = ?1"), {code}));
     user.insert(QStringLiteral("share"),
                 QJsonObject{{QStringLiteral("aff_code"), code},
-                            {QStringLiteral("share_url"), office + QStringLiteral("/?code=") + code},
+                            {QStringLiteral("share_url"), shareUrl},
                             {QStringLiteral("share_text"),
-                             db.setting(QStringLiteral("tips_share_text")) + QStringLiteral(" ") + office
-                                 + QStringLiteral("/?code=") + code}});
+                             db.setting(QStringLiteral("tips_share_text")) + QStringLiteral(" ") + shareUrl}});
     user.insert(QStringLiteral("navigation"),
                 QJsonObject{{QStringLiteral("ad_big"), advert(db, imgBase, QStringLiteral("nav_big"))},
                             {QStringLiteral("ad1"), advert(db, imgBase, QStringLiteral("nav1"))},
                             {QStringLiteral("ad2"), advert(db, imgBase, QStringLiteral("nav2"))}});
-    const bool account = !user.value(QStringLiteral("username")).toString().isEmpty();
     user.insert(QStringLiteral("create_content"),
                 QJsonObject{{QStringLiteral("allow"), account ? 1 : 0},
                             {QStringLiteral("msg"), account ? QString() : QStringLiteral("登录后才能投稿")}});
     return user;
+}
+
+} // namespace
+
+QJsonObject Users::userJson(ServerDb &db, qint64 userId, const QString &imgBase)
+{
+    return ownJson(db, QStringLiteral("users"), userId, imgBase);
+}
+
+QJsonObject Users::guestJson(ServerDb &db, const QString &imgBase)
+{
+    return ownJson(db, guestRow, 0, imgBase);
+}
+
+QString Users::vipLevelSql(const QString &alias)
+{
+    return QStringLiteral("(CASE WHEN %1.expired_at >= date('now', 'localtime') THEN %1.vip_level ELSE 0 END)").arg(alias);
 }
 
 QJsonObject Users::publicJson(ServerDb &db, qint64 userId, qint64 viewer, const QString &imgBase)

@@ -1,30 +1,39 @@
 #include "db/wallet.h"
 
 #include "api/api_support.h"
+#include "db/users.h"
 
-bool Wallet::spend(ServerDb &db, qint64 userId, qint64 amount, const QString &source, const QString &description)
+std::optional<qint64> Wallet::spend(ServerDb &db, qint64 userId, qint64 amount, const QString &source,
+                                    const QString &description)
 {
     if (amount < 0)
-        return false;
+        return std::nullopt;
     if (amount == 0)
-        return true;
-    db.sql().exec(QStringLiteral("UPDATE users SET money = money - ?1 WHERE id = ?2 AND money >= ?1"), {amount, userId});
-    if (db.sql().changes() != 1)
-        return false;
-    db.sql().exec(QStringLiteral("INSERT INTO coin_log (user_id, type, coin, source_str, descr, created_at) "
-                                 "VALUES (?1, 2, ?2, ?3, ?4, ?5)"),
-                  {userId, amount, source, description, ApiSupport::nowText()});
-    return true;
+        return 0;
+    // Read inside the caller's write transaction, so nobody changes it before the update.
+    const qint64 gift = qMin(amount, db.count(QStringLiteral("SELECT gift_money FROM users WHERE id = ?1"), {userId}));
+    if (!db.sql().exec(QStringLiteral("UPDATE users SET money = money - ?1, gift_money = gift_money - ?2 "
+                                      "WHERE id = ?3 AND money >= ?1 AND gift_money >= ?2"),
+                       {amount, gift, userId})
+        || db.sql().changes() != 1)
+        return std::nullopt;
+    db.sql().exec(QStringLiteral("INSERT INTO coin_log (user_id, type, coin, gift_coin, source_str, descr, created_at) "
+                                 "VALUES (?1, 2, ?2, ?3, ?4, ?5, ?6)"),
+                  {userId, amount, gift, source, description, ApiSupport::nowText()});
+    return amount - gift;
 }
 
-void Wallet::credit(ServerDb &db, qint64 userId, qint64 amount, const QString &source, const QString &description)
+void Wallet::credit(ServerDb &db, qint64 userId, qint64 amount, Origin origin, const QString &source,
+                    const QString &description)
 {
     if (amount <= 0)
         return;
-    db.sql().exec(QStringLiteral("UPDATE users SET money = money + ?1 WHERE id = ?2"), {amount, userId});
-    db.sql().exec(QStringLiteral("INSERT INTO coin_log (user_id, type, coin, source_str, descr, created_at) "
-                                 "VALUES (?1, 1, ?2, ?3, ?4, ?5)"),
-                  {userId, amount, source, description, ApiSupport::nowText()});
+    const qint64 gift = origin == Origin::Gift ? amount : 0;
+    db.sql().exec(QStringLiteral("UPDATE users SET money = money + ?1, gift_money = gift_money + ?2 WHERE id = ?3"),
+                  {amount, gift, userId});
+    db.sql().exec(QStringLiteral("INSERT INTO coin_log (user_id, type, coin, gift_coin, source_str, descr, created_at) "
+                                 "VALUES (?1, 1, ?2, ?3, ?4, ?5, ?6)"),
+                  {userId, amount, gift, source, description, ApiSupport::nowText()});
 }
 
 qint64 Wallet::balance(ServerDb &db, qint64 userId)
@@ -43,8 +52,10 @@ void Wallet::extendMembership(ServerDb &db, qint64 userId, int level, qint64 day
 {
     if (days <= 0)
         return;
-    db.sql().exec(QStringLiteral("UPDATE users SET vip_level = max(vip_level, ?1), expired_at = date(max(CASE WHEN "
-                                 "expired_at = '' THEN date('now', 'localtime') ELSE expired_at END, "
-                                 "date('now', 'localtime')), ?2) WHERE id = ?3"),
+    // A membership that has ended starts again at the level bought, not the old one.
+    db.sql().exec(QStringLiteral("UPDATE users SET vip_level = CASE WHEN %1 > 0 THEN max(vip_level, ?1) ELSE ?1 END, "
+                                 "expired_at = date(max(CASE WHEN expired_at = '' THEN date('now', 'localtime') "
+                                 "ELSE expired_at END, date('now', 'localtime')), ?2) WHERE id = ?3")
+                      .arg(Users::vipLevelSql(QStringLiteral("users"))),
                   {level, QStringLiteral("+%1 days").arg(days), userId});
 }

@@ -52,8 +52,9 @@ QByteArray DemoPayments::confirm(ServerDb &db, const QString &token)
         db.sql().exec(QStringLiteral("UPDATE orders SET status = 1 WHERE pay_token = ?1 AND status = 0"), {token});
         if (db.sql().changes() != 1)
             return false;
-        Wallet::credit(db, user, found.value(QStringLiteral("coins")).toInteger(), QStringLiteral("充值"),
-                       found.value(QStringLiteral("descp")).toString());
+        // This page stands where a payment provider's confirmation would: what it delivers counts as paid.
+        Wallet::credit(db, user, found.value(QStringLiteral("coins")).toInteger(), Wallet::Origin::Paid,
+                       QStringLiteral("充值"), found.value(QStringLiteral("descp")).toString());
         Wallet::extendMembership(db, user, found.value(QStringLiteral("level")).toInt(),
                                  found.value(QStringLiteral("days")).toInteger());
         return true;

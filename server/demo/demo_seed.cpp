@@ -18,6 +18,11 @@ QString SeedContext::picture(int width, int height, const QString &name)
     return QStringLiteral("pic/%1x%2/%3.jpg").arg(width).arg(height).arg(name);
 }
 
+QString SeedContext::clip(int clip, const QString &tag)
+{
+    return QStringLiteral("video/clip%1-%2.mp4").arg(clip).arg(tag);
+}
+
 void seedUsers(SeedContext &seed, const QString &demoPasswordHash)
 {
     const auto add = [&](qint64 id, const QString &username, const QString &hash, const QString &nickname, int money,
@@ -45,6 +50,8 @@ void seedUsers(SeedContext &seed, const QString &demoPasswordHash)
         add(id, QString(), QString(), names.at(i % names.size()), seed.between(0, 300), i % 4 == 0 ? 2 : 0,
             i % 3 == 0 ? 1 : 0, 0, i % 5 == 0 ? 20 + i : 0);
     }
+    // Nobody paid for the demo balances: they can be spent, never withdrawn as income.
+    seed.run(QStringLiteral("UPDATE users SET gift_money = money"), {});
 }
 
 bool DemoSeed::seedIfEmpty(ServerDb &db, const QString &dataDir)

@@ -68,7 +68,7 @@ void seedCommunity(SeedContext &seed)
         if (i % 7 == 0)
             seed.run(QStringLiteral("INSERT INTO post_medias (post_id, type, media_url, cover, thumb_width, thumb_height) "
                                     "VALUES (?1, 2, ?2, ?3, 640, 360)"),
-                     {post, QStringLiteral("video/clip%1.mp4").arg(i % 4 + 1),
+                     {post, SeedContext::clip(i % 4 + 1, QStringLiteral("p%1").arg(post)),
                       SeedContext::picture(640, 360, QStringLiteral("post-video-%1").arg(post))});
         addPostComments(seed, post, author);
     }

@@ -111,7 +111,7 @@ void addSeries(SeedContext &seed, int index)
         seed.run(QStringLiteral("INSERT INTO episodes (series_id, position, thumb, video, coins, is_pre) "
                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
                  {series, e, SeedContext::picture(360, 640, QStringLiteral("episode-%1-%2").arg(series).arg(e)),
-                  QStringLiteral("video/clip%1.mp4").arg((e + index) % 4 + 1), e <= 2 ? 0 : 10 + (e % 3) * 5,
+                  SeedContext::clip((e + index) % 4 + 1, QStringLiteral("s%1e%2").arg(series).arg(e)), e <= 2 ? 0 : 10 + (e % 3) * 5,
                   e == episodes ? 1 : 0});
 }
 } // namespace

@@ -22,6 +22,8 @@ struct SeedContext
     QString timeWithin(int days);
     // A picture of the given size, drawn on first request.
     static QString picture(int width, int height, const QString &name);
+    // One of the demo clips under an address of its own (see MediaStore).
+    static QString clip(int clip, const QString &tag);
     void run(const QString &sql, const QVariantList &params) { db.sql().exec(sql, params); }
 };
 

@@ -1,6 +1,7 @@
 #include "demo/demo_seed_parts.h"
 #include "demo/demo_texts.h"
 #include "db/passwords.h"
+#include "media/media_signing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,7 +50,8 @@ void seedSite(SeedContext &seed)
     for (const auto &entry : settings)
         seed.db.setSetting(entry.first, entry.second);
     // Keys made per database: no two installations accept each other's uploads.
-    for (const QString &key : {QStringLiteral("upload_img_key"), QStringLiteral("upload_mp4_key"), QStringLiteral("r2_secret")})
+    for (const QString &key : {QStringLiteral("upload_img_key"), QStringLiteral("upload_mp4_key"), QStringLiteral("r2_secret"),
+                               MediaSigning::mediaSecret})
         seed.db.secret(key);
 
     for (int i = 0; i < 4; ++i)

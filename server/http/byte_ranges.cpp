@@ -1,34 +1,50 @@
 #include "http/byte_ranges.h"
 
+namespace {
+// Decimal digits only: no sign, no spaces inside, nothing a number parser would forgive.
+std::optional<qint64> position(const QByteArray &text)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    return text.toLongLong();
+}
+} // namespace
+
 std::optional<ByteRange> ByteRange::parse(const QByteArray &header, qint64 size)
 {
     const QByteArray value = header.trimmed();
-    if (value.isEmpty())
+    const qsizetype equals = value.indexOf('=');
+    if (equals < 0 || value.left(equals).trimmed().compare("bytes", Qt::CaseInsensitive) != 0)
         return std::nullopt;
+    const QByteArray spec = value.mid(equals + 1).trimmed();
+    if (spec.contains(','))
+        return std::nullopt;
+    const qsizetype dash = spec.indexOf('-');
+    if (dash < 0)
+        return std::nullopt;
+    const QByteArray firstText = spec.left(dash).trimmed();
+    const QByteArray lastText = spec.mid(dash + 1).trimmed();
     const ByteRange unsatisfiable{1, 0};
-    // One range only; several ranges would need a multipart answer.
-    if (!value.startsWith("bytes=") || value.contains(','))
-        return unsatisfiable;
-    const QByteArray bounds = value.mid(6);
-    const qsizetype dash = bounds.indexOf('-');
-    if (dash < 0 || size <= 0)
-        return unsatisfiable;
-    bool okFirst = false;
-    bool okLast = false;
-    const QByteArray firstText = bounds.left(dash).trimmed();
-    const QByteArray lastText = bounds.mid(dash + 1).trimmed();
     if (firstText.isEmpty()) {
         // "bytes=-N": the last N bytes.
-        const qint64 suffix = lastText.toLongLong(&okLast);
-        if (!okLast || suffix <= 0)
+        const auto suffix = position(lastText);
+        if (!suffix)
+            return std::nullopt;
+        if (*suffix == 0 || size <= 0)
             return unsatisfiable;
-        return ByteRange{qMax<qint64>(0, size - suffix), size - 1};
+        return ByteRange{qMax<qint64>(0, size - *suffix), size - 1};
     }
-    const qint64 first = firstText.toLongLong(&okFirst);
-    const qint64 last = lastText.isEmpty() ? size - 1 : lastText.toLongLong(&okLast);
-    if (!okFirst || (!lastText.isEmpty() && !okLast) || first < 0 || first >= size || last < first)
+    const auto first = position(firstText);
+    const auto last = lastText.isEmpty() ? std::optional<qint64>(size - 1) : position(lastText);
+    if (!first || !last || (!lastText.isEmpty() && *last < *first))
+        return std::nullopt;
+    if (*first >= size)
         return unsatisfiable;
-    return ByteRange{first, qMin(last, size - 1)};
+    return ByteRange{*first, qMin(*last, size - 1)};
 }
 
 QByteArray ByteRange::contentRange(qint64 size) const

@@ -44,12 +44,13 @@ Envelope::Opened Envelope::open(const QByteArray &body, qint64 nowSeconds)
     const QJsonDocument doc = QJsonDocument::fromJson(*plain, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject())
         return {{}, QStringLiteral("data is not a JSON object")};
-    return {doc.object(), {}};
+    return {doc.object(), {}, sign, seconds};
 }
 
 QByteArray Envelope::seal(const QJsonObject &wrapper)
 {
     const QByteArray text = QJsonDocument(wrapper).toJson(QJsonDocument::Compact);
-    return QJsonDocument(QJsonObject{{QStringLiteral("data"), QString::fromLatin1(EncDecrypt::encryptResData(text))}})
-        .toJson(QJsonDocument::Compact);
+    // Base64 needs no escaping in a JSON string, and writing it through QJsonDocument would copy
+    // every byte of a long answer twice more.
+    return QByteArrayLiteral("{\"data\":\"") + EncDecrypt::encryptResData(text) + QByteArrayLiteral("\"}");
 }

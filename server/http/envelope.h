@@ -16,6 +16,8 @@ struct Opened
 {
     QJsonObject params;
     QString error; // empty when the body was accepted
+    QByteArray sign;       // the body's signature, which names this exact request
+    qint64 timestamp = 0;  // the seconds it was signed with
 };
 
 Opened open(const QByteArray &body, qint64 nowSeconds);

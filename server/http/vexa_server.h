@@ -1,58 +1,60 @@
 #pragma once
 
 #include "api/api_request.h"
+#include "db/server_db.h"
+#include "http/http_server.h"
+#include "http/http_service.h"
 #include "media/media_store.h"
 #include "server_config.h"
-#include "db/server_db.h"
 
-#include <QAbstractHttpServer>
+#include <QHash>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 
-// The reference backend's HTTP front: the backup line file and the enveloped API under any
-// line ("/api.php/api/..." or "/api/..."). Logs one line per request, never a token, a
-// password or a deciphered body.
-class VexaServer : public QAbstractHttpServer
+// The reference backend's HTTP front: the backup line file, the media under the picture base,
+// the upload endpoints, the demo payment pages and the enveloped API under any line
+// ("/api.php/api/..." or "/api/..."). Requests are answered on worker threads, each with its
+// own database connection; the log has one line per request, never a token, a password or a
+// deciphered body.
+class VexaServer : private HttpService
 {
-    Q_OBJECT
 public:
-    explicit VexaServer(QObject *parent = nullptr);
+    VexaServer();
+    ~VexaServer() override;
+    VexaServer(const VexaServer &) = delete;
+    VexaServer &operator=(const VexaServer &) = delete;
 
     // Opens (creating and seeding) the database and listens on every port of config; a port
     // of 0 takes a free one. False with an error text on failure.
     bool start(ServerConfig config, QString *error = nullptr);
     const ServerConfig &config() const { return m_config; }
-    ServerDb &db() { return m_db; }
+    // The calling thread's connection to the database (each thread has its own).
+    ServerDb &db();
     const ApiRegistry &registry() const { return m_registry; }
 
-    // The clock the envelope's age is checked against (tests move it).
+    // The clock the envelope's age is checked against (tests move it); set before start().
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
-    void setLogging(bool on) { m_logging = on; }
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void setLogging(bool on);
+    // Client connections open now.
+    int openConnections() const;
 
 private:
-    struct Reply
-    {
-        Reply(int status, QByteArray type, QByteArray content, QByteArray range = {})
-            : httpStatus(status), mime(std::move(type)), body(std::move(content)), contentRange(std::move(range))
-        {
-        }
-        int httpStatus = 200;
-        QByteArray mime;
-        QByteArray body;
-        QByteArray contentRange; // set for a part of a file
-    };
-    Reply dispatch(const QHttpServerRequest &request);
-    Reply callApi(const QString &path, const QByteArray &body);
-    void log(const QHttpServerRequest &request, int status, qint64 elapsedMs) const;
+    Plan plan(const HttpHead &head) const override;
+    std::optional<HttpResponse> admit(const HttpHead &head) override;
+    HttpResponse handle(HttpRequest &request) override;
+
+    HttpResponse serveMedia(const HttpRequest &request);
+    HttpResponse callApi(const QString &path, const QByteArray &body, const QString &clientAddress);
 
     ServerConfig m_config;
-    ServerDb m_db;
     MediaStore m_media;
     ApiRegistry m_registry;
     std::function<qint64()> m_clock;
     bool m_logging = true;
+    std::mutex m_dbLock;
+    QHash<Qt::HANDLE, std::shared_ptr<ServerDb>> m_dbs;
+    // Last: stopped first, before what its workers use goes away.
+    std::unique_ptr<HttpServer> m_http;
 };

@@ -10,7 +10,18 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
+// Avatars and badges; adverts, banners and pop-ups; covers, posters, pictures in bodies and
+// posts; topic, app and privilege icons.
+constexpr QSize drawnSizes[] = {
+    {200, 200}, {96, 32},
+    {1200, 400}, {1200, 300}, {1000, 300}, {600, 300}, {600, 160}, {480, 200}, {720, 1280}, {600, 600}, {300, 400},
+    {640, 360}, {640, 400}, {480, 640}, {360, 640}, {800, 450}, {800, 600}, {600, 800}, {800, 240},
+    {160, 160}, {96, 96},
+};
+
 QImage frame(int width, int height, const QString &name, quint32 seed, int step)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -54,9 +65,14 @@ QImage frame(int width, int height, const QString &name, quint32 seed, int step)
 }
 } // namespace
 
+bool PicturePainter::drawsSize(int width, int height)
+{
+    return std::find(std::begin(drawnSizes), std::end(drawnSizes), QSize(width, height)) != std::end(drawnSizes);
+}
+
 QByteArray PicturePainter::draw(int width, int height, const QString &name, const QString &extension)
 {
-    if (width < 16 || height < 16 || width > 2000 || height > 2000)
+    if (!drawsSize(width, height))
         return {};
     const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5);
     const quint32 seed = quint32(quint8(digest[0])) << 24 | quint32(quint8(digest[1])) << 16

@@ -1,8 +1,14 @@
 #include "upload/multipart_form.h"
 
+#include <QIODevice>
 #include <QList>
 
 namespace {
+constexpr qint64 maxPartHeadBytes = 16 * 1024;
+constexpr qint64 maxTextBytes = 64 * 1024;
+constexpr int maxParts = 32;
+constexpr qint64 window = 1024 * 1024;
+
 QByteArray headerParameter(const QByteArray &header, const QByteArray &name)
 {
     for (QByteArray piece : header.split(';')) {
@@ -16,9 +22,27 @@ QByteArray headerParameter(const QByteArray &header, const QByteArray &name)
     }
     return {};
 }
+
+QByteArray readAt(QIODevice &device, qint64 offset, qint64 length)
+{
+    return device.seek(offset) ? device.read(length) : QByteArray();
+}
+
+// Where needle next starts at or after from, reading one window at a time; -1 when nowhere.
+qint64 find(QIODevice &device, const QByteArray &needle, qint64 from)
+{
+    for (qint64 pos = from;; pos += window - needle.size() + 1) {
+        const QByteArray chunk = readAt(device, pos, window);
+        const qsizetype at = chunk.indexOf(needle);
+        if (at >= 0)
+            return pos + at;
+        if (chunk.size() < window)
+            return -1;
+    }
+}
 } // namespace
 
-std::optional<MultipartForm> MultipartForm::parse(const QByteArray &contentType, const QByteArray &body)
+std::optional<MultipartForm> MultipartForm::read(const QByteArray &contentType, QIODevice &body)
 {
     if (!contentType.trimmed().toLower().startsWith("multipart/form-data"))
         return std::nullopt;
@@ -27,25 +51,27 @@ std::optional<MultipartForm> MultipartForm::parse(const QByteArray &contentType,
         return std::nullopt;
     const QByteArray delimiter = "--" + boundary;
     MultipartForm form;
-    qsizetype pos = body.indexOf(delimiter);
+    qint64 pos = find(body, delimiter, 0);
     if (pos < 0)
         return std::nullopt;
-    while (true) {
+    for (int count = 0; count <= maxParts; ++count) {
         pos += delimiter.size();
-        if (body.mid(pos, 2) == "--")
+        const QByteArray after = readAt(body, pos, 2);
+        if (after == "--")
             return form;
-        if (body.mid(pos, 2) != "\r\n")
+        if (after != "\r\n")
             return std::nullopt;
         pos += 2;
-        const qsizetype headerEnd = body.indexOf("\r\n\r\n", pos);
-        if (headerEnd < 0)
+        const qsizetype headLength = readAt(body, pos, maxPartHeadBytes).indexOf("\r\n\r\n");
+        if (headLength < 0)
             return std::nullopt;
-        const qsizetype next = body.indexOf("\r\n" + delimiter, headerEnd + 4);
+        const qint64 dataStart = pos + headLength + 4;
+        const qint64 next = find(body, "\r\n" + delimiter, dataStart);
         if (next < 0)
             return std::nullopt;
         Part part;
         QString name;
-        for (const QByteArray &line : body.mid(pos, headerEnd - pos).split('\n')) {
+        for (const QByteArray &line : readAt(body, pos, headLength).split('\n')) {
             const QByteArray header = line.trimmed();
             const QByteArray lower = header.toLower();
             if (lower.startsWith("content-disposition:")) {
@@ -55,9 +81,13 @@ std::optional<MultipartForm> MultipartForm::parse(const QByteArray &contentType,
                 part.contentType = header.mid(13).trimmed();
             }
         }
-        part.data = body.mid(headerEnd + 4, next - headerEnd - 4);
+        part.offset = dataStart;
+        part.length = next - dataStart;
+        if (part.fileName.isEmpty() && part.length <= maxTextBytes)
+            part.text = readAt(body, dataStart, part.length);
         if (!name.isEmpty())
             form.parts.insert(name, part);
         pos = next + 2;
     }
+    return std::nullopt;
 }

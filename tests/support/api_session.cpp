@@ -2,7 +2,9 @@
 
 #include "awaiter.h"
 #include "demo/demo_seed.h"
+#include "fresh_signature.h"
 #include "json_text.h"
+#include "net_reply.h"
 #include "api/request_api.h"
 #include "db/users.h"
 
@@ -23,20 +25,52 @@ ResponseModel ApiSession::call(const QString &path, const QByteArray &singleQuot
     return call(path, doc.object());
 }
 
-ResponseModel ApiSession::call(const QString &path, const QJsonObject &params) const
+namespace {
+ResponseModel noAnswer()
+{
+    ResponseModel none;
+    none.status = -1;
+    none.msg = QStringLiteral("no answer");
+    return none;
+}
+} // namespace
+
+ParamMap ApiSession::paramsFor(const QJsonObject &params) const
 {
     ParamMap map = ParamMap::fromJsonObject(params);
     if (!params.contains(QStringLiteral("token")))
         map.insert(QStringLiteral("token"), m_token);
+    return map;
+}
+
+ResponseModel ApiSession::call(const QString &path, const QJsonObject &params) const
+{
+    const ParamMap map = paramsFor(params);
+    FreshSignature::beforeSending(path.toUtf8() + ' ' + map.toJson());
     Awaiter<ApiReply> reply;
     ApiCall::run(path, map, nullptr, reply.callback());
-    if (!reply.wait(20000) || !reply.value().has_value()) {
-        ResponseModel none;
-        none.status = -1;
-        none.msg = QStringLiteral("no answer");
-        return none;
-    }
+    if (!reply.wait(20000) || !reply.value().has_value())
+        return noAnswer();
     return *reply.value();
+}
+
+QList<ResponseModel> ApiSession::callAll(const QString &path, const QList<QJsonObject> &paramsList) const
+{
+    QList<std::optional<ApiReply>> replies(paramsList.size());
+    int answered = 0;
+    for (qsizetype i = 0; i < paramsList.size(); ++i)
+        ApiCall::run(path, paramsFor(paramsList[i]), nullptr, [&replies, &answered, i](const ApiReply &reply) {
+            replies[i] = reply;
+            ++answered;
+        });
+    const bool all = QTest::qWaitFor([&] { return answered == paramsList.size(); }, 60000);
+    QList<ResponseModel> out;
+    for (const std::optional<ApiReply> &reply : replies)
+        out.append(all && reply && reply->has_value() ? **reply : noAnswer());
+    // Answers that came later would write into this frame after it is gone: stop here instead.
+    if (!all)
+        qFatal("concurrent calls to %s did not all answer", qPrintable(path));
+    return out;
 }
 
 ApiSession ApiSession::registered(VexaServer &server, const QString &username)
@@ -63,6 +97,16 @@ ApiSession ApiSession::demo(VexaServer &server)
     return ApiSession(server, reply.data.toString());
 }
 
+bool ApiSession::pay(int product) const
+{
+    const ResponseModel paying = call(QStringLiteral("/api/order/createPaying"),
+                                      QJsonObject{{QStringLiteral("pay_way"), QStringLiteral("alipay")},
+                                                  {QStringLiteral("pay_type"), QStringLiteral("online")},
+                                                  {QStringLiteral("product_id"), product}});
+    return paying.ok()
+           && httpPost(paying.data.toObject().value(QStringLiteral("payUrl")).toString(), QByteArray()).status == 200;
+}
+
 qint64 ApiSession::userId() const
 {
     return m_server->db()
@@ -86,12 +130,12 @@ QString databaseFingerprint(VexaServer &server)
     QStringList parts;
     for (const SqliteDb::Row &table :
          sql.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                                  "AND name <> 'sessions' ORDER BY name"))) {
+                                  "AND name NOT IN ('sessions', 'used_signatures') ORDER BY name"))) {
         const QString name = table.value(0).toString();
         parts.append(name + QLatin1Char('=') + sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)).toString());
     }
-    parts.append(sql.scalar(QStringLiteral("SELECT group_concat(money || '/' || income_money || '/' || income_royalties || '/' "
-                                           "|| nickname || '/' || thumb || '/' || email || '/' || invited_by, ';') FROM users"))
+    parts.append(sql.scalar(QStringLiteral("SELECT group_concat(money || '/' || gift_money || '/' || income_money || '/' "
+                                           "|| income_royalties || '/' || nickname || '/' || thumb || '/' || email || '/' || invited_by, ';') FROM users"))
                      .toString());
     parts.append(sql.scalar(QStringLiteral("SELECT SUM(like_num) + SUM(comment_num) + SUM(favorite_num) FROM contents")).toString());
     parts.append(sql.scalar(QStringLiteral("SELECT SUM(like_num) + SUM(comment_num) FROM posts")).toString());

@@ -2,6 +2,7 @@
 
 #include "records/response_model.h"
 #include "http/vexa_server.h"
+#include "net/param_map.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -17,10 +18,16 @@ public:
     // The wrapper the operation yielded; status -1 with msg "no answer" when it yielded nothing.
     ResponseModel call(const QString &path, const QByteArray &singleQuotedJson = "{}") const;
     ResponseModel call(const QString &path, const QJsonObject &params) const;
+    // The same operation sent once per parameter map, all at once; the answers in that order.
+    QList<ResponseModel> callAll(const QString &path, const QList<QJsonObject> &paramsList) const;
 
     // A new account (its token), or the seeded demo account.
     static ApiSession registered(VexaServer &server, const QString &username);
     static ApiSession demo(VexaServer &server);
+
+    // Buys a coin or membership product through the demo payment page, which stands where a
+    // payment provider's confirmation would; whether the page took the payment.
+    bool pay(int product) const;
 
     const QString &token() const { return m_token; }
     qint64 userId() const;
@@ -28,10 +35,13 @@ public:
     qint64 userColumn(const QString &column) const;
 
 private:
+    ParamMap paramsFor(const QJsonObject &params) const;
+
     VexaServer *m_server;
     QString m_token;
 };
 
 // How many rows every table holds and the sum of every balance: equal fingerprints before and
-// after a refused call mean the refusal changed nothing.
+// after a refused call mean the refusal changed nothing. Sessions and the signatures of bodies
+// already received are the transport's own records, not what a call changes.
 QString databaseFingerprint(VexaServer &server);

@@ -25,12 +25,12 @@ ClientFixture::~ClientFixture()
     AppGlobal::reset();
 }
 
-VexaServer &ClientFixture::startServer(int lines)
+VexaServer &ClientFixture::startServer(int lines, ServerConfig config)
 {
     m_server = std::make_unique<VexaServer>();
     m_server->setLogging(false);
-    ServerConfig config;
     config.dataDir = m_serverDir.path();
+    config.ports.clear();
     for (int i = 0; i < lines; ++i)
         config.ports.append(0);
     QString error;

@@ -21,8 +21,9 @@ public:
 
     QString dataDir() const { return m_clientDir.path(); }
 
-    // Starts a reference server with the given number of lines and points the client at them.
-    VexaServer &startServer(int lines = 1);
+    // Starts a reference server with the given number of lines and points the client at them;
+    // config gives its limits (its folder and ports are the fixture's).
+    VexaServer &startServer(int lines = 1, ServerConfig config = {});
     VexaServer *server() { return m_server.get(); }
 
 private:

@@ -2,7 +2,57 @@
 
 #include "store/private_files.h"
 
+#include <QFileInfo>
+
 #include <sqlite3.h>
+
+namespace {
+// Statements differ only by their fixed SQL text, so a connection meets a bounded set of them;
+// the cap only guards against a caller that builds texts without end.
+constexpr int maxStatements = 512;
+
+// The writer lock of a database file, one per file while any connection to it is open. It is
+// recursive so that a thread with two connections to one file fails on SQLite's busy time-out,
+// as without it, rather than waiting on itself.
+std::shared_ptr<std::recursive_mutex> writerLockOf(const QString &path)
+{
+    static std::mutex registryLock;
+    static QHash<QString, std::weak_ptr<std::recursive_mutex>> locks;
+    const QString key = QFileInfo(path).canonicalFilePath();
+    const std::lock_guard guard(registryLock);
+    std::shared_ptr<std::recursive_mutex> lock = locks.value(key).lock();
+    if (!lock) {
+        locks.removeIf([](const auto &entry) { return entry.value().expired(); });
+        lock = std::make_shared<std::recursive_mutex>();
+        locks.insert(key, lock);
+    }
+    return lock;
+}
+} // namespace
+
+// A cached statement lent out for one call: afterwards it is reset, which ends its read of the
+// database, and its bound values are released.
+class SqliteDb::Statement
+{
+public:
+    explicit Statement(sqlite3_stmt *stmt)
+        : m_stmt(stmt)
+    {
+    }
+    ~Statement()
+    {
+        if (m_stmt) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    sqlite3_stmt *get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt *m_stmt;
+};
 
 SqliteDb::~SqliteDb()
 {
@@ -30,6 +80,7 @@ bool SqliteDb::open(const QString &path)
         close();
         return false;
     }
+    m_writer = writerLockOf(path);
     sqlite3_busy_timeout(m_db, 5000);
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -62,23 +113,48 @@ void SqliteDb::recordError()
     m_lastErrorCode = sqlite3_extended_errcode(m_db);
 }
 
+void SqliteDb::forgetStatements()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+}
+
 void SqliteDb::close()
 {
+    forgetStatements();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_writer.reset();
+}
+
+std::unique_lock<std::recursive_mutex> SqliteDb::writing(sqlite3_stmt *stmt)
+{
+    // Inside a transaction the lock is already held by transaction(); a statement that only
+    // reads (or only begins or ends a transaction) needs none.
+    if (!m_writer || !sqlite3_get_autocommit(m_db) || (stmt && sqlite3_stmt_readonly(stmt)))
+        return {};
+    return std::unique_lock(*m_writer);
 }
 
 sqlite3_stmt *SqliteDb::prepare(const QString &sql, const QVariantList &params)
 {
     if (!m_db)
         return nullptr;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
-        recordError();
-        return nullptr;
+    sqlite3_stmt *stmt = m_statements.value(sql);
+    if (!stmt) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+            != SQLITE_OK) {
+            recordError();
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        if (m_statements.size() >= maxStatements)
+            forgetStatements();
+        m_statements.insert(sql, stmt);
     }
     for (int i = 0; i < params.size(); ++i) {
         const QVariant &value = params.at(i);
@@ -119,9 +195,14 @@ sqlite3_stmt *SqliteDb::prepare(const QString &sql, const QVariantList &params)
 QList<SqliteDb::Row> SqliteDb::query(const QString &sql, const QVariantList &params)
 {
     QList<Row> rows;
-    sqlite3_stmt *stmt = prepare(sql, params);
+    // Taken before the statement is lent and let go after it is reset, which is when a write
+    // outside a transaction ends.
+    std::unique_lock<std::recursive_mutex> lock;
+    const Statement statement(prepare(sql, params));
+    sqlite3_stmt *stmt = statement.get();
     if (!stmt)
         return rows;
+    lock = writing(stmt);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const int columns = sqlite3_column_count(stmt);
@@ -151,22 +232,23 @@ QList<SqliteDb::Row> SqliteDb::query(const QString &sql, const QVariantList &par
     }
     if (rc != SQLITE_DONE)
         recordError();
-    sqlite3_finalize(stmt);
     return rows;
 }
 
 bool SqliteDb::exec(const QString &sql, const QVariantList &params)
 {
-    sqlite3_stmt *stmt = prepare(sql, params);
+    std::unique_lock<std::recursive_mutex> lock;
+    const Statement statement(prepare(sql, params));
+    sqlite3_stmt *stmt = statement.get();
     if (!stmt)
         return false;
+    lock = writing(stmt);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     const bool ok = rc == SQLITE_DONE;
     if (!ok)
         recordError();
-    sqlite3_finalize(stmt);
     return ok;
 }
 
@@ -188,6 +270,7 @@ int SqliteDb::changes() const
 
 bool SqliteDb::transaction(const std::function<bool()> &fn)
 {
+    const auto lock = writing();
     if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
     if (!fn()) {

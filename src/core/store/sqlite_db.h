@@ -5,14 +5,21 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
+#include <mutex>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 // A small RAII wrapper around one SQLite connection. Every statement is prepared with bound
-// parameters; no caller ever splices a value into SQL text.
+// parameters; no caller ever splices a value into SQL text. Prepared statements are kept by
+// their text and reused, because compiling a statement costs more than running most of them.
+// One connection belongs to one thread at a time. Connections of one process to one file write
+// one at a time, queued on a lock of their own: SQLite's busy handler, which sleeps between
+// tries, is left to waits on other processes.
 class SqliteDb
 {
 public:
@@ -48,11 +55,17 @@ public:
     bool migrate(const QList<QString> &migrations);
 
 private:
+    class Statement;
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
+    void forgetStatements();
+    // Held while this connection writes outside a transaction of its own, or for the whole of one.
+    std::unique_lock<std::recursive_mutex> writing(sqlite3_stmt *stmt = nullptr);
 
     void recordError();
 
     sqlite3 *m_db = nullptr;
     QString m_lastError;
     int m_lastErrorCode = 0;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    std::shared_ptr<std::recursive_mutex> m_writer; // shared by the process's connections to the file
 };

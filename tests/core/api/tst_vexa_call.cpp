@@ -122,7 +122,9 @@ private slots:
         QVERIFY2(guest.exitCode == 0, guest.out + guest.err);
         const QJsonObject wrapper = QJsonDocument::fromJson(guest.out).object();
         QCOMPARE(wrapper.value("status").toInt(), 1);
-        QVERIFY2(wrapper.value("data").toObject().value("uid").toInt() > 0, guest.out);
+        QVERIFY2(wrapper.value("data").toObject().value("username").toString().isEmpty()
+                     && !wrapper.value("data").toObject().value("nickname").toString().isEmpty(),
+                 guest.out);
 
         // The token in the box is sent, and the server does not know it.
         const Run stale = runOn(line, m_dataDir.path(), {"reqUserInfo"});

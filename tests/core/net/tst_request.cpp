@@ -3,6 +3,7 @@
 #include "awaiter.h"
 #include "store/base_store.h"
 #include "client_fixture.h"
+#include "fresh_signature.h"
 #include "net/encdecrypt.h"
 #include "json_text.h"
 #include "http/envelope.h"
@@ -129,10 +130,13 @@ private slots:
         QVERIFY(BaseStore::instance().user().has_value());
         const UserModel guest = *BaseStore::instance().user();
         QVERIFY(guest.isGuest());
-        QVERIFY(guest.uid > 0);
+        // Nothing is stored for a guest: every device reads as user 0.
+        QCOMPARE(guest.uid, 0);
+        QVERIFY(!guest.nickname.isEmpty());
 
-        // The same device is the same guest.
+        // Asked again, the same guest.
         BaseStore::instance().reset();
+        FreshSignature::nextSecond();
         Awaiter<ApiReply> second;
         reqUserInfo(nullptr, second.callback());
         QVERIFY(second.wait());

@@ -2,6 +2,7 @@
 #include "app/app_global.h"
 #include "awaiter.h"
 #include "client_fixture.h"
+#include "fresh_signature.h"
 #include "upload/network_http_upload.h"
 #include "api/request_api.h"
 #include "test_http_server.h"
@@ -104,6 +105,7 @@ private:
         server().db().setSetting(QStringLiteral("upload_img_key"), clientKey);
         server().db().setSetting(QStringLiteral("upload_mp4_key"), clientKey);
         Awaiter<ApiReply> config;
+        FreshSignature::beforeSending("reqConfig");
         reqConfig(nullptr, config.callback());
         QVERIFY(finished(config));
         QVERIFY(config.value().has_value());
@@ -129,6 +131,8 @@ private slots:
         m_client = std::make_unique<ClientFixture>();
         m_client->startServer();
         QVERIFY(Utils::loadJSON());
+        // The configuration hands the upload keys only to a logged-in client.
+        QVERIFY(AppGlobal::appBox->put("vexa_token", ApiSession::registered(server(), QStringLiteral("key_holder")).token()));
     }
 
     // Keys with "head" sign without their first "head", both for pictures and for videos; a

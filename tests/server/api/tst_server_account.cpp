@@ -2,6 +2,7 @@
 #include "client_fixture.h"
 #include "db/email_codes.h"
 #include "db/users.h"
+#include "records/user_model.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -92,14 +93,32 @@ private slots:
         QVERIFY(!guest.hasData());
     }
 
-    void guestsAreKeptPerDevice()
+    // Asking who one is stores nothing for a device without a login: a thousand new devices
+    // leave the database as it was, and each reads the same guest record, shaped like an
+    // account's so that every page can read it.
+    void guestsLeaveNoRows()
     {
-        const QJsonObject first = ApiSession(*m_server).call("/api/user/userInfo").data.toObject();
-        const QJsonObject again = ApiSession(*m_server).call("/api/user/userInfo").data.toObject();
-        QCOMPARE(first["username"].toString(), QString());
-        QCOMPARE(first["uid"], again["uid"]);
-        const QJsonObject other = ApiSession(*m_server).call("/api/user/userInfo", "{'oauth_id':'another-device'}").data.toObject();
-        QVERIFY(other["uid"] != first["uid"]);
+        const qint64 users = scalar("SELECT COUNT(*) FROM users");
+        QList<QJsonObject> devices;
+        for (int i = 0; i < 1000; ++i)
+            devices.append(QJsonObject{{"oauth_id", QStringLiteral("device-%1").arg(i)}});
+        const QList<ResponseModel> answers = ApiSession(*m_server).callAll("/api/user/userInfo", devices);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM users"), users);
+        const QJsonObject guest = answers.first().data.toObject();
+        for (const ResponseModel &answer : answers)
+            QCOMPARE(answer.data.toObject(), guest);
+        QCOMPARE(guest["username"].toString(), QString());
+        QCOMPARE(guest["uid"].toInt(), 0);
+        QCOMPARE(guest["aff"].toInt(), 0);
+        QCOMPARE(guest["money"].toInt(), 0);
+        QCOMPARE(guest["share"].toObject()["aff_code"].toString(), QString());
+        QCOMPARE(guest["create_content"].toObject()["allow"].toInt(), 0);
+        QVERIFY(!guest["navigation"].toObject()["ad_big"].toObject().isEmpty());
+        const QJsonObject account = ApiSession::registered(*m_server, "shape").call("/api/user/userInfo").data.toObject();
+        QCOMPARE(guest.keys(), account.keys());
+        QVERIFY(UserModel::fromJson(guest).has_value());
+        // A caller that names no device at all is still refused.
+        QCOMPARE(ApiSession(*m_server).call("/api/user/userInfo", "{'oauth_id':''}").status, 0);
     }
 
     void emailBindingNeedsTheMailedCode()

@@ -180,7 +180,9 @@ private slots:
         const qint64 before = demo.userColumn("money");
         const ResponseModel bought = demo.call("/api/contents/unlockEpisode", QJsonObject{{"episode_id", paid["id"]}});
         QVERIFY2(bought.ok(), qPrintable(bought.msg));
-        QVERIFY(bought.data.toObject()["playUrl"].toString().endsWith(".mp4"));
+        // The video's address, signed so that it opens for the buyer for a while.
+        const QString playUrl = bought.data.toObject()["playUrl"].toString();
+        QVERIFY2(playUrl.section('?', 0, 0).endsWith(".mp4") && playUrl.contains("&sig="), qPrintable(playUrl));
         QCOMPARE(demo.userColumn("money"), before - (price * discount + 99) / 100);
         // Bought once: open from now on, and a second unlock costs nothing.
         QCOMPARE(series()["list"].toArray()[3].toObject()["is_pay"].toInt(), 1);
@@ -213,26 +215,30 @@ private slots:
 
     void joiningAClubChargesCoinsAndPaysTheOwner()
     {
-        const ApiSession demo = ApiSession::demo(*m_server);
-        const qint64 owner = scalar("SELECT id FROM users WHERE post_club_month > 0 AND id NOT IN "
-                                    "(SELECT owner_id FROM club_members WHERE user_id = 2) AND id <> 2 LIMIT 1");
+        // Coins bought through the payment page: they become the owner's income (the demo
+        // account's own coins were given, and would not).
+        const ApiSession member = ApiSession::registered(*m_server, "club_member");
+        QVERIFY(member.pay(12));
+        const qint64 owner = scalar("SELECT id FROM users WHERE post_club_month > 0 AND id <> 2 LIMIT 1");
         const qint64 price = scalar("SELECT post_club_quarter FROM users WHERE id = ?1", {owner});
         const qint64 ownerIncome = scalar("SELECT income_money FROM users WHERE id = ?1", {owner});
-        const qint64 money = demo.userColumn("money");
-        const ResponseModel joined = demo.call("/api/postclub/join_club",
-                                               QJsonObject{{"post_aff", owner + 10000}, {"type", "quarter"}, {"post_id", 0}});
+        const qint64 money = member.userColumn("money");
+        QVERIFY(money >= price);
+        const ResponseModel joined = member.call("/api/postclub/join_club",
+                                                 QJsonObject{{"post_aff", owner + 10000}, {"type", "quarter"}, {"post_id", 0}});
         QVERIFY2(joined.ok(), qPrintable(joined.msg));
-        QCOMPARE(demo.userColumn("money"), money - price);
+        QCOMPARE(member.userColumn("money"), money - price);
         QCOMPARE(joined.data.toObject()["money"].toInteger(), money - price);
         QCOMPARE(scalar("SELECT income_money FROM users WHERE id = ?1", {owner}), ownerIncome + price);
-        const QJsonObject info = demo.call("/api/community/list_peer_posts",
-                                           QJsonObject{{"aff", owner + 10000}, {"page", 1}, {"limit", 15}, {"sort", "new"}, {"last_ix", ""}})
+        const QJsonObject info = member.call("/api/community/list_peer_posts",
+                                             QJsonObject{{"aff", owner + 10000}, {"page", 1}, {"limit", 15}, {"sort", "new"}, {"last_ix", ""}})
                                      .data.toObject()["info"].toObject();
         QCOMPARE(info["is_fans"].toInt(), 1);
-        const QJsonArray subscribed = demo.call("/api/postclub/list_subscribe", "{'page':1}").data.toObject()["list"].toArray();
+        const QJsonArray subscribed = member.call("/api/postclub/list_subscribe", "{'page':1}").data.toObject()["list"].toArray();
         QVERIFY(std::any_of(subscribed.begin(), subscribed.end(),
                             [&](const QJsonValue &v) { return v.toObject()["aff"].toInteger() == owner + 10000; }));
         // A club of one's own cannot be joined, nor one that does not exist.
+        const ApiSession demo = ApiSession::demo(*m_server);
         QCOMPARE(demo.call("/api/postclub/join_club", "{'post_aff':10002,'type':'month','post_id':0}").status, 0);
         QCOMPARE(demo.call("/api/postclub/join_club", "{'post_aff':10001,'type':'month','post_id':0}").status, 0);
     }

@@ -104,6 +104,20 @@ private slots:
         row("withdraw from unknown balance", "/api/order/withdraw", "{'card_id':" + card + ",'amount':100,'withdraw_from':9}");
         row("negative club price", "/api/postclub/create_club", "{'month':'-5','quarter':'1','year':'1'}");
         row("score out of range", "/api/community/score", "{'aff':10003,'score':-2}");
+        // Numbers that are no numbers: NaN compares false with every bound, so it must never pass one.
+        row("score nan", "/api/community/score", "{'aff':10003,'score':'nan'}");
+        row("score NaN", "/api/community/score", "{'aff':10003,'score':'NaN'}");
+        row("score infinite", "/api/community/score", "{'aff':10003,'score':'inf'}");
+        row("score huge exponent", "/api/community/score", "{'aff':10003,'score':'1e999'}");
+        row("score hexadecimal", "/api/community/score", "{'aff':10003,'score':'0x4'}");
+        row("amount nan", "/api/order/withdraw", "{'card_id':" + card + ",'amount':'nan','withdraw_from':6}");
+        row("page infinite", "/api/contents/list_contents", "{'mid':1,'page':'inf'}");
+        // Line reports are anonymous: a long list is refused, not stored.
+        QByteArray lines = "[";
+        for (int i = 0; i < 21; ++i)
+            lines += QByteArray(i ? "," : "") + "{'url':'http://line" + QByteArray::number(i) + "/api.php','code':0}";
+        row("line report too long", "/api/home/domainCheckReport", "{'list':" + lines + "]}");
+        row("line report code not a status", "/api/home/domainCheckReport", "{'list':[{'url':'http://x/api.php','code':1.5}]}");
     }
     void refusedWithoutChange()
     {
@@ -116,6 +130,16 @@ private slots:
         QVERIFY(reply.msg != QLatin1String("no answer"));
         QVERIFY(!reply.hasData());
         QCOMPARE(databaseFingerprint(*m_server), before);
+    }
+
+    void lineReportsUpToTheCapAreStored()
+    {
+        QJsonArray lines;
+        for (int i = 0; i < 20; ++i)
+            lines.append(QJsonObject{{"url", QStringLiteral("http://line%1/api.php").arg(i)}, {"code", 0}});
+        const qint64 before = scalar("SELECT COUNT(*) FROM line_reports");
+        QVERIFY(ApiSession(*m_server).call("/api/home/domainCheckReport", QJsonObject{{"list", lines}}).ok());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM line_reports"), before + 20);
     }
 
     // Whatever arrives, every operation answers with a wrapper: nothing crashes the server.

@@ -233,6 +233,56 @@ private slots:
     }
 
     // The paging convention: pages do not repeat items and an empty later page ends a list.
+    // The first page of a feed is kept between requests: whatever it shows that changes, on
+    // whichever connection, shows at once on every worker.
+    void firstFeedPageFollowsChanges_data()
+    {
+        QTest::addColumn<QString>("change"); // ?1 is the first item's content id
+        QTest::addColumn<QString>("path");   // where the change shows on the first item
+        QTest::addColumn<QJsonValue>("expected");
+        QTest::newRow("title edited") << "UPDATE contents SET title = '改过的标题' WHERE id = ?1" << "title"
+                                      << QJsonValue("改过的标题");
+        QTest::newRow("like counted") << "UPDATE contents SET like_num = 777 WHERE id = ?1" << "like_num" << QJsonValue(777);
+        QTest::newRow("author renamed")
+            << "UPDATE users SET nickname = '新笔名' WHERE id = (SELECT author_id FROM contents WHERE id = ?1)"
+            << "author.screenName" << QJsonValue("新笔名");
+        QTest::newRow("withdrawn") << "UPDATE contents SET status = 1 WHERE id = ?1" << "cid" << QJsonValue();
+    }
+    void firstFeedPageFollowsChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, path);
+        QFETCH(QJsonValue, expected);
+        ApiSession guest(*m_server);
+        int serial = 0;
+        const auto firstItem = [&] {
+            // A field of its own keeps each request's signature apart, so none waits for the next second.
+            const ResponseModel reply = guest.call("/api/contents/list_contents", QJsonObject{{"mid", 3}, {"page", 1}, {"n", ++serial}});
+            return reply.data.toObject()["list"].toArray().first().toObject();
+        };
+        QJsonObject before;
+        for (int i = 0; i < 6; ++i)
+            before = firstItem();
+        const qint64 cid = before["cid"].toInteger();
+        QVERIFY(m_server->db().sql().exec(change, {cid}));
+        for (int i = 0; i < 6; ++i) {
+            const QJsonObject after = firstItem();
+            if (expected.isUndefined() || expected.isNull())
+                QVERIFY(after["cid"].toInteger() != cid);
+            else
+                QCOMPARE(at(after, path), expected);
+        }
+    }
+
+    // A category that does not exist is refused every time, and nothing is kept for it.
+    void unknownFeedIsRefused()
+    {
+        ApiSession guest(*m_server);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(guest.call("/api/contents/list_contents", QJsonObject{{"mid", 99999}, {"page", 1}, {"n", i}}).msg,
+                     QString("分类不存在"));
+    }
+
     void pagesEndWithAnEmptyPage()
     {
         ApiSession guest(*m_server);

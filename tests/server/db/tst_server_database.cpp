@@ -53,13 +53,15 @@ private slots:
         QCOMPARE(user["username"].toString(), QString("olduser"));
         QCOMPARE(user["money"].toInt(), 42);
         QCOMPARE(user["income_money"].toInt(), 0);
+        // Nothing shows its coins were paid for: they are spent like any, never paid out as income.
+        QCOMPARE(session.userColumn("gift_money"), 42);
         // Its own data stays its own: no demo accounts were mixed in.
         QCOMPARE(server.db().count("SELECT COUNT(*) FROM users"), 1);
         // Uploads still get signed addresses.
         QVERIFY(session.call("/api/home/r2upload_info").data.toObject()["uploadUrl"].toString().contains("sig="));
         QVERIFY(!server.db().setting("r2_secret").isEmpty());
-        // Upload keys are never empty, even where the first version stored none.
-        const QJsonObject site = ApiSession(server).call("/api/home/config").data.toObject()["config"].toObject();
+        // Upload keys (handed to a login) are never empty, even where the first version stored none.
+        const QJsonObject site = session.call("/api/home/config").data.toObject()["config"].toObject();
         QVERIFY(site["upload_img_key"].toString().size() >= 32);
         QVERIFY(site["upload_mp4_key"].toString().size() >= 32);
     }

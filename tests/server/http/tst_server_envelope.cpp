@@ -1,37 +1,18 @@
 #include "awaiter.h"
 #include "net/encdecrypt.h"
 #include "json_text.h"
+#include "net_reply.h"
+#include "raw_http.h"
 #include "test_http_server.h"
 #include "http/vexa_server.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-struct RawReply
-{
-    int status = 0;
-    QByteArray body;
-};
-
-RawReply postRaw(const QString &url, const QByteArray &body)
-{
-    static QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded;charset=utf-8");
-    QNetworkReply *reply = manager.post(request, body);
-    // A reply that never finishes reads as status 0 below.
-    static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
-    RawReply out{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
-    reply->deleteLater();
-    return out;
-}
-
 QByteArray bodyFor(const QByteArray &json, qint64 seconds = QDateTime::currentSecsSinceEpoch())
 {
     return EncDecrypt::encryptReqParams(json, seconds);
@@ -62,7 +43,7 @@ private slots:
 
     void acceptsAValidEnvelope()
     {
-        const RawReply reply = postRaw(m_url, bodyFor(report));
+        const HttpReply reply = httpPost(m_url, bodyFor(report));
         QCOMPARE(reply.status, 200);
         const QJsonObject outer = QJsonDocument::fromJson(reply.body).object();
         const auto wrapper = EncDecrypt::decryptResData(outer);
@@ -108,7 +89,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, message);
         const int before = storedReports();
-        const RawReply reply = postRaw(m_url, body);
+        const HttpReply reply = httpPost(m_url, body);
         QCOMPARE(reply.status, 400);
         QVERIFY2(reply.body.startsWith(message), reply.body.constData());
         QCOMPARE(storedReports(), before);
@@ -116,27 +97,24 @@ private slots:
 
     void servesTheBackupLineFile()
     {
-        static QNetworkAccessManager manager;
         const QString base = m_server.config().baseUrl(m_server.config().ports[0]);
-        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(base + "/backup-line.txt")));
-        // A reply that never finishes reads as status 0 below.
-        static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
-        QCOMPARE(reply->readAll().trimmed(), m_server.config().lineUrl(m_server.config().ports[0]).toUtf8());
-        reply->deleteLater();
+        const HttpReply reply = httpGet(base + "/backup-line.txt");
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.body.trimmed(), m_server.config().lineUrl(m_server.config().ports[0]).toUtf8());
     }
 
     void configPointsAtThisServer()
     {
-        const RawReply reply = postRaw(m_server.config().lineUrl(m_server.config().ports[0]) + "/api/home/config",
-                                       bodyFor(jsonText("{'token':''}")));
+        const HttpReply reply = httpPost(m_server.config().lineUrl(m_server.config().ports[0]) + "/api/home/config",
+                                         bodyFor(jsonText("{'token':''}")));
         QCOMPARE(reply.status, 200);
-        const auto text = EncDecrypt::decryptResData(QJsonDocument::fromJson(reply.body).object());
-        const QJsonObject site = QJsonDocument::fromJson(text->toUtf8()).object()["data"].toObject()["config"].toObject();
+        const QJsonObject site = openedAnswer(reply.body)["data"].toObject()["config"].toObject();
         const QString base = m_server.config().baseUrl(m_server.config().ports[0]);
         QCOMPARE(site["lines_url"].toArray().first().toString(), m_server.config().lineUrl(m_server.config().ports[0]));
         QCOMPARE(site["github_url"].toString(), base + "/backup-line.txt");
         QVERIFY(site["img_base"].toString().startsWith(base));
-        QVERIFY(!site["upload_img_key"].toString().isEmpty());
+        // Without a login there are no upload keys.
+        QCOMPARE(site["upload_img_key"].toString(), QString());
     }
 };
 

@@ -1,5 +1,8 @@
 #include "api_session.h"
 #include "client_fixture.h"
+#include "media/picture_painter.h"
+#include "net_reply.h"
+#include "upload_calls.h"
 #include "net/encdecrypt.h"
 #include "upload/upload_endpoints.h"
 #include "vexa_settings.h"
@@ -13,38 +16,13 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-struct HttpReply
-{
-    int status = 0;
-    QByteArray body;
-};
-
-HttpReply finish(QNetworkReply *reply)
-{
-    // A reply that never finishes reads as status 0 below.
-    static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000));
-    HttpReply out{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
-    reply->deleteLater();
-    return out;
-}
-
-QNetworkAccessManager &network()
-{
-    static QNetworkAccessManager manager;
-    return manager;
-}
-
-HttpReply get(const QString &url)
-{
-    return finish(network().get(QNetworkRequest(QUrl(url))));
-}
-
 QByteArray pngOf(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -56,57 +34,8 @@ QByteArray pngOf(int width, int height)
     return bytes;
 }
 
-// A multipart form as the upload client sends it: text fields in order, then the file.
-HttpReply postForm(const QString &url, const QList<QPair<QByteArray, QByteArray>> &fields, const QByteArray &fileField,
-                   const QString &fileName, const QByteArray &contentType, const QByteArray &file)
-{
-    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto &field : fields) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + field.first + "\"");
-        part.setBody(field.second);
-        multi->append(part);
-    }
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   "form-data; name=\"" + fileField + "\"; filename=\"" + fileName.toUtf8() + "\"");
-    part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    part.setBody(file);
-    multi->append(part);
-    QNetworkReply *reply = network().post(QNetworkRequest(QUrl(url)), multi);
-    multi->setParent(reply);
-    return finish(reply);
-}
-
-HttpReply uploadPicture(const QString &url, const QString &key, const QByteArray &file, const QString &fileName,
-                        bool tamper = false)
-{
-    const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
-    QString sign = EncDecrypt::toMd5(
-        EncDecrypt::toSha256("id=" + id + "&position=upload" + UploadEndpoints::effectiveKey(key)).toLatin1());
-    if (tamper)
-        sign[0] = sign[0] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
-    return postForm(url, {{"id", id.toLatin1()}, {"position", "upload"}, {"sign", sign.toLatin1()}}, "cover", fileName,
-                    "image/" + fileName.section('.', -1).toLatin1(), file);
-}
-
-HttpReply uploadVideo(const QString &url, const QString &key, const QByteArray &file, const QString &uploader)
-{
-    const QString timestamp = QString::number(QDateTime::currentMSecsSinceEpoch());
-    const QByteArray sign = EncDecrypt::toMd5((timestamp + UploadEndpoints::effectiveKey(key)).toUtf8()).toLatin1();
-    return postForm(url, {{"timestamp", timestamp.toLatin1()}, {"uuid", uploader.toLatin1()}, {"sign", sign}}, "video",
-                    EncDecrypt::toMd5(timestamp.toLatin1()) + ".mp4", "video/mp4", file);
-}
-
-HttpReply put(const QString &url, const QByteArray &body)
-{
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "video/mp4");
-    return finish(network().put(request, body));
-}
-
 const QByteArray fakeMp4 = QByteArray("\0\0\0\x18" "ftypisom", 12) + QByteArray(2000, 'v');
-const QString uploaderId = QString::fromLatin1(VexaSettings::videoUploaderId.data(), qsizetype(VexaSettings::videoUploaderId.size()));
+const QString uploaderId = videoUploaderId();
 } // namespace
 
 // Pictures are drawn, enciphered and served under the picture base; uploads are signed, capped
@@ -126,7 +55,9 @@ private slots:
     {
         m_client = std::make_unique<ClientFixture>();
         m_server = &m_client->startServer();
-        m_site = ApiSession(*m_server).call("/api/home/config").data.toObject()["config"].toObject();
+        // Upload keys come only with a login.
+        m_site = ApiSession::registered(*m_server, "media_user").call("/api/home/config").data.toObject()["config"].toObject();
+        QVERIFY(!m_site["upload_img_key"].toString().isEmpty());
     }
 
     void seededPicturesDecipherToTheirSize_data()
@@ -137,14 +68,14 @@ private slots:
         QTest::newRow("cover") << "pic/640x360/cover-1.jpg" << QSize(640, 360) << 1;
         QTest::newRow("portrait") << "pic/360x640/episode-1-1.jpg" << QSize(360, 640) << 1;
         QTest::newRow("avatar") << "pic/200x200/avatar-3.jpg" << QSize(200, 200) << 1;
-        QTest::newRow("animated") << "pic/120x80/ad-pop-1.gif" << QSize(120, 80) << 4;
+        QTest::newRow("animated") << "pic/300x400/ad-pop-1.gif" << QSize(300, 400) << 4;
     }
     void seededPicturesDecipherToTheirSize()
     {
         QFETCH(QString, path);
         QFETCH(QSize, size);
         QFETCH(int, frames);
-        const HttpReply reply = get(m_site["img_base"].toString() + path);
+        const HttpReply reply = httpGet(m_site["img_base"].toString() + path);
         QCOMPARE(reply.status, 200);
         // Served enciphered: not a picture as it travels.
         QVERIFY(QImage::fromData(reply.body).isNull());
@@ -156,7 +87,7 @@ private slots:
         QCOMPARE(reader.size(), size);
         QCOMPARE(reader.imageCount() > 0 ? reader.imageCount() : 1, frames);
         // Drawn from the address alone: asking again gives the same bytes.
-        QCOMPARE(get(m_site["img_base"].toString() + path).body, reply.body);
+        QCOMPARE(httpGet(m_site["img_base"].toString() + path).body, reply.body);
     }
 
     void onlyKnownAddressesAreServed_data()
@@ -166,6 +97,9 @@ private slots:
         QTest::newRow("encoded parent folders") << "/media/upload/..%2F..%2Fvexa-server.sqlite";
         QTest::newRow("database by name") << "/media/vexa-server.sqlite";
         QTest::newRow("too large") << "/media/pic/9000x9000/big.jpg";
+        QTest::newRow("size the demo never uses") << "/media/pic/1999x1999/big.jpg";
+        QTest::newRow("animated at a size the demo never uses") << "/media/pic/1200x1280/big.gif";
+        QTest::newRow("known sizes swapped") << "/media/pic/32x96/badge.jpg";
         QTest::newRow("unknown extension") << "/media/pic/100x100/x.bmp";
         QTest::newRow("unknown clip") << "/media/video/clip9.mp4";
         QTest::newRow("missing upload") << "/media/upload/0123456789abcdef0123456789abcdef.png";
@@ -174,7 +108,77 @@ private slots:
     void onlyKnownAddressesAreServed()
     {
         QFETCH(QString, path);
-        QCOMPARE(get(m_server->config().primaryBase() + path).status, 404);
+        QCOMPARE(httpGet(m_server->config().primaryBase() + path).status, 404);
+    }
+
+    // Every picture the demo content names is one of the sizes the server draws.
+    void demoPicturesAreAllDrawn()
+    {
+        SqliteDb &sql = m_server->db().sql();
+        const QRegularExpression address("pic/(\\d+)x(\\d+)/");
+        int found = 0;
+        for (const SqliteDb::Row &table : sql.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+            for (const SqliteDb::Row &column : sql.query(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table[0].toString()))) {
+                const QString where = QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE '%pic/%'").arg(column[0].toString(), table[0].toString());
+                for (const SqliteDb::Row &value : sql.query(where)) {
+                    for (const QRegularExpressionMatch &m : address.globalMatch(value[0].toString())) {
+                        ++found;
+                        QVERIFY2(PicturePainter::drawsSize(m.captured(1).toInt(), m.captured(2).toInt()),
+                                 qPrintable(table[0].toString() + "." + column[0].toString() + ": " + m.captured(0)));
+                    }
+                }
+            }
+        }
+        QVERIFY(found > 1000);
+    }
+
+    void uploadKeysNeedALogin()
+    {
+        QCOMPARE(m_site["upload_img_key"].toString(), m_server->db().setting("upload_img_key"));
+        QCOMPARE(m_site["upload_mp4_key"].toString(), m_server->db().setting("upload_mp4_key"));
+        // The configuration is kept between requests: guests and members asking in turn, on
+        // whichever workers, each get their own keys, never the other's.
+        const ApiSession member = ApiSession::registered(*m_server, "keys_user");
+        for (int round = 0; round < 4; ++round) {
+            const QJsonObject guest = ApiSession(*m_server).call("/api/home/config").data.toObject()["config"].toObject();
+            QCOMPARE(guest["upload_img_key"].toString(), QString());
+            QCOMPARE(guest["upload_mp4_key"].toString(), QString());
+            QVERIFY(!guest["img_upload_url"].toString().isEmpty());
+            const QJsonObject site = member.call("/api/home/config").data.toObject()["config"].toObject();
+            QCOMPARE(site["upload_img_key"].toString(), m_site["upload_img_key"].toString());
+            QCOMPARE(site["upload_mp4_key"].toString(), m_site["upload_mp4_key"].toString());
+        }
+    }
+
+    // The client signs an upload over the moment it starts it: an old signature is refused.
+    void oldUploadSignaturesAreRefused_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<qint64>("ageSeconds");
+        QTest::addColumn<int>("code");
+        QTest::newRow("fresh picture") << false << qint64(0) << 1;
+        QTest::newRow("picture signed a while ago") << false << UploadEndpoints::pictureSignatureSeconds - 60 << 1;
+        QTest::newRow("old picture signature") << false << UploadEndpoints::pictureSignatureSeconds + 60 << 0;
+        QTest::newRow("picture signed in the future") << false << -UploadEndpoints::clockSkewSeconds - 60 << 0;
+        QTest::newRow("fresh video") << true << qint64(0) << 1;
+        QTest::newRow("video signed a while ago") << true << UploadEndpoints::videoSignatureSeconds - 60 << 1;
+        QTest::newRow("old video signature") << true << UploadEndpoints::videoSignatureSeconds + 60 << 0;
+        QTest::newRow("video signed in the future") << true << -UploadEndpoints::clockSkewSeconds - 60 << 0;
+    }
+    void oldUploadSignaturesAreRefused()
+    {
+        QFETCH(bool, video);
+        QFETCH(qint64, ageSeconds);
+        QFETCH(int, code);
+        const qint64 signedAt = QDateTime::currentMSecsSinceEpoch() - ageSeconds * 1000;
+        const HttpReply reply = video ? uploadVideo(m_site["mp4_upload_url"].toString(), m_site["upload_mp4_key"].toString(),
+                                                    fakeMp4, uploaderId, signedAt)
+                                      : uploadPicture(m_site["img_upload_url"].toString(), m_site["upload_img_key"].toString(),
+                                                      pngOf(20, 20), "a.png", false, signedAt);
+        const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+        QCOMPARE(answer["code"].toInt(), code);
+        if (code == 0)
+            QCOMPARE(answer["msg"].toString(), QString("签名已过期，请重新上传"));
     }
 
     void pictureUploadStoresAndServesEnciphered()
@@ -187,7 +191,7 @@ private slots:
         QCOMPARE(answer["code"].toInt(), 1);
         const QString path = answer["msg"].toString();
         QVERIFY2(QRegularExpression("^upload/[0-9a-f]{32}\\.png$").match(path).hasMatch(), qPrintable(path));
-        const HttpReply served = get(m_site["img_base"].toString() + path);
+        const HttpReply served = httpGet(m_site["img_base"].toString() + path);
         QCOMPARE(served.status, 200);
         QCOMPARE(EncDecrypt::decryptImage(served.body).value_or(QByteArray()), png);
         // The uploaded path becomes the avatar.
@@ -203,7 +207,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("bad signature") << pngOf(10, 10) << true << "签名错误";
         QTest::newRow("not a picture") << QByteArray("#!/bin/sh\nrm -rf /\n") << false << "不支持的图片格式";
-        QTest::newRow("over the cap") << QByteArray(UploadEndpoints::maxPictureBytes + 1, 'x') << false << "图片不能超过 1000KB";
+        QTest::newRow("over the cap") << QByteArray(UploadLimits::defaultPictureBytes + 1, 'x') << false << "图片不能超过 1000KB";
         QTest::newRow("empty file") << QByteArray() << false << "没有收到图片";
     }
     void refusedUploadsStoreNothing()
@@ -248,7 +252,7 @@ private slots:
         QCOMPARE(storedUploads(), before);
         const QJsonObject answer = QJsonDocument::fromJson(uploadVideo(url, key, fakeMp4, uploaderId).body).object();
         QCOMPARE(answer["code"].toInt(), 1);
-        QCOMPARE(get(m_site["img_base"].toString() + answer["msg"].toString()).body, fakeMp4);
+        QCOMPARE(httpGet(m_site["img_base"].toString() + answer["msg"].toString()).body, fakeMp4);
     }
 
     void presignedPutNeedsItsSignedAddress()
@@ -258,15 +262,15 @@ private slots:
         const QString url = target["uploadUrl"].toString();
         QVERIFY(url.contains(target["UploadName"].toString()));
         const int before = storedUploads();
-        QCOMPARE(put(url.section('?', 0, 0), fakeMp4).status, 403);
-        QCOMPARE(put(QString(url).replace("sig=", "sig=0"), fakeMp4).status, 403);
-        QCOMPARE(put(QString(url).replace(target["UploadName"].toString(), "0123456789abcdef0123456789abcdef.mp4"), fakeMp4).status, 403);
+        QCOMPARE(putVideo(url.section('?', 0, 0), fakeMp4).status, 403);
+        QCOMPARE(putVideo(QString(url).replace("sig=", "sig=0"), fakeMp4).status, 403);
+        QCOMPARE(putVideo(QString(url).replace(target["UploadName"].toString(), "0123456789abcdef0123456789abcdef.mp4"), fakeMp4).status, 403);
         const QString expired = QString(url).replace(QRegularExpression("expires=\\d+"), "expires=1000");
-        QCOMPARE(put(expired, fakeMp4).status, 403);
-        QCOMPARE(put(url, "plain text").status, 415);
+        QCOMPARE(putVideo(expired, fakeMp4).status, 403);
+        QCOMPARE(putVideo(url, "plain text").status, 415);
         QCOMPARE(storedUploads(), before);
-        QCOMPARE(put(url, fakeMp4).status, 200);
-        QCOMPARE(get(target["publicUrl"].toString()).body, fakeMp4);
+        QCOMPARE(putVideo(url, fakeMp4).status, 200);
+        QCOMPARE(httpGet(target["publicUrl"].toString()).body, fakeMp4);
         // Guests get no upload address.
         QCOMPARE(ApiSession(*m_server).call("/api/home/r2upload_info").msg, QString("token无效"));
     }
@@ -283,10 +287,16 @@ private slots:
         QTest::newRow("open end") << QByteArray("bytes=100-") << 206 << qint64(100) << size - 1;
         QTest::newRow("suffix") << QByteArray("bytes=-10") << 206 << size - 10 << size - 1;
         QTest::newRow("past the end clipped") << QByteArray("bytes=10-999999") << 206 << qint64(10) << size - 1;
+        QTest::newRow("unit in capitals") << QByteArray("BYTES=0-9") << 206 << qint64(0) << qint64(9);
+        QTest::newRow("unit in mixed case") << QByteArray("Bytes=-5") << 206 << size - 5 << size - 1;
+        QTest::newRow("one byte") << QByteArray("bytes=7-7") << 206 << qint64(7) << qint64(7);
         QTest::newRow("beyond the file") << QByteArray("bytes=999999-") << 416 << qint64(0) << qint64(-1);
-        QTest::newRow("backwards") << QByteArray("bytes=50-10") << 416 << qint64(0) << qint64(-1);
-        QTest::newRow("several ranges") << QByteArray("bytes=0-1,5-6") << 416 << qint64(0) << qint64(-1);
-        QTest::newRow("not bytes") << QByteArray("lines=0-1") << 416 << qint64(0) << qint64(-1);
+        QTest::newRow("empty suffix") << QByteArray("bytes=-0") << 416 << qint64(0) << qint64(-1);
+        // Ignored as the standard says: the whole file.
+        QTest::newRow("backwards") << QByteArray("bytes=50-10") << 200 << qint64(0) << size - 1;
+        QTest::newRow("several ranges") << QByteArray("bytes=0-1,5-6") << 200 << qint64(0) << size - 1;
+        QTest::newRow("unknown unit") << QByteArray("lines=0-1") << 200 << qint64(0) << size - 1;
+        QTest::newRow("not a number") << QByteArray("bytes=a-b") << 200 << qint64(0) << size - 1;
     }
     void partsOfAFileAreServed()
     {
@@ -298,19 +308,22 @@ private slots:
             uploadVideo(m_site["mp4_upload_url"].toString(), m_site["upload_mp4_key"].toString(), fakeMp4, uploaderId).body).object();
         QNetworkRequest request{QUrl(m_site["img_base"].toString() + stored["msg"].toString())};
         request.setRawHeader("Range", range);
-        QNetworkReply *reply = network().get(request);
+        QNetworkReply *reply = testNetwork().get(request);
         const QByteArray contentRange = [&] {
             // A reply that never finishes reads as status 0 below.
             static_cast<void>(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
             return reply->rawHeader("Content-Range");
         }();
-        const HttpReply answer = finish(reply);
+        const HttpReply answer = finishReply(reply);
         QCOMPARE(answer.status, status);
         if (status == 206) {
             QCOMPARE(answer.body, fakeMp4.mid(first, last - first + 1));
             QCOMPARE(contentRange, QStringLiteral("bytes %1-%2/%3").arg(first).arg(last).arg(fakeMp4.size()).toLatin1());
-        } else {
+        } else if (status == 416) {
             QCOMPARE(contentRange, QStringLiteral("bytes */%1").arg(fakeMp4.size()).toLatin1());
+        } else {
+            QCOMPARE(answer.body, fakeMp4);
+            QVERIFY(contentRange.isEmpty());
         }
     }
 
@@ -318,7 +331,7 @@ private slots:
     {
         if (QStandardPaths::findExecutable("ffmpeg").isEmpty())
             QSKIP("ffmpeg is not installed; demo videos are then absent");
-        const HttpReply reply = get(m_site["img_base"].toString() + "video/clip2.mp4");
+        const HttpReply reply = httpGet(m_site["img_base"].toString() + "video/clip2.mp4");
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.body.mid(4, 4), QByteArray("ftyp"));
         QVERIFY(reply.body.size() > 10000);

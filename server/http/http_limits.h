@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What one HTTP server allows its clients: every resource a client can hold (memory, a socket,
+// a worker, time) has a bound here, so no client can take the server from the others.
+struct HttpLimits
+{
+    // A request line and headers larger than this are refused (431, or 414 for the line alone).
+    qint64 maxHeadBytes = 16 * 1024;
+    // From a request's first byte to the end of its head, however the bytes trickle in.
+    int headTimeoutMs = 10000;
+    // An open connection with no request under way is closed after this.
+    int idleTimeoutMs = 15000;
+    // A body being received or an answer being sent that does not move for this long ends.
+    int transferTimeoutMs = 30000;
+    // Open connections; the next ones are answered 503 and closed at once.
+    int maxConnections = 1000;
+    // Worker threads for ordinary requests and for slow work (password hashing, drawing,
+    // encoding, uploads); 0 picks a number from the machine's cores.
+    int workers = 0;
+    int slowWorkers = 0;
+    // Requests waiting for a worker of one kind; beyond it a request is answered 503.
+    int queueDepth = 2048;
+};
