@@ -1,0 +1,66 @@
+import QtQuick
+import Vexa
+
+// The article's right column: the adverts, then the share and go-to-top buttons floating at
+// its bottom right.
+Item {
+    id: column
+    property var pageState
+    readonly property var detail: pageState ? pageState.detail : ({})
+    readonly property var qunAd: detail.qun_ad || null
+    readonly property var redbagAd: detail.redbag_ad || null
+    signal qunTapped()
+    signal redbagTapped()
+    signal shareTapped()
+    signal topTapped()
+
+    Column {
+        x: StyleTheme.w(13)
+        width: parent.width - 2 * x
+        Item { width: 1; height: StyleTheme.w(10) }
+        Item { width: 1; height: StyleTheme.w(15); visible: ads.visible }
+        Row {
+            id: ads
+            objectName: "articleAdverts"
+            visible: column.qunAd !== null || column.redbagAd !== null
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: column.qunAd !== null && column.redbagAd !== null ? parent.width : implicitWidth
+            spacing: column.qunAd !== null && column.redbagAd !== null
+                     ? parent.width - 2 * StyleTheme.w(144) : 0
+            NetImageTool {
+                objectName: "qunAd"
+                visible: column.qunAd !== null
+                width: StyleTheme.w(144); height: StyleTheme.w(49.5)
+                address: column.qunAd ? Utils.getPICURL(column.qunAd) : ""
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: column.qunTapped() }
+            }
+            NetImageTool {
+                objectName: "redbagAd"
+                visible: column.redbagAd !== null
+                width: StyleTheme.w(144); height: StyleTheme.w(49.5)
+                address: column.redbagAd ? Utils.getPICURL(column.redbagAd) : ""
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: column.redbagTapped() }
+            }
+        }
+    }
+
+    Column {
+        anchors.right: parent.right
+        anchors.rightMargin: StyleTheme.w(13)
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: StyleTheme.w(10)
+        spacing: StyleTheme.w(25)
+        LocalPNG {
+            objectName: "floatingShare"
+            width: StyleTheme.w(35); height: width
+            name: "ko_share_info"
+            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: column.shareTapped() }
+        }
+        LocalPNG {
+            objectName: "goTop"
+            width: StyleTheme.w(35); height: width
+            name: "ko_go_top"
+            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: column.topTapped() }
+        }
+    }
+}
