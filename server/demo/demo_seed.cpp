@@ -60,6 +60,7 @@ bool DemoSeed::seedIfEmpty(ServerDb &db, const QString &dataDir)
         seedSite(seed);
         seedUsers(seed, Passwords::hash(password));
         seedContents(seed);
+        seedComments(seed);
         seedCommunity(seed);
         seedShop(seed);
         seedDemoRecords(seed);

@@ -37,6 +37,7 @@ inline constexpr qint64 seriesCategory = 7;
 
 void seedUsers(SeedContext &seed, const QString &demoPasswordHash);
 void seedContents(SeedContext &seed);
+void seedComments(SeedContext &seed);
 void seedCommunity(SeedContext &seed);
 void seedShop(SeedContext &seed);
 void seedSite(SeedContext &seed);

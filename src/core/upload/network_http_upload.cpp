@@ -101,6 +101,12 @@ void NetworkHttp::xfileUploadImage(const SelectedFile &file, QObject *context, A
 void NetworkHttp::xfileUploadMp4(const SelectedFile &file, QObject *context, ProgressCallback progress,
                                  BodyCallback done)
 {
+    xfileUploadMp4(file, nullptr, context, std::move(progress), std::move(done));
+}
+
+void NetworkHttp::xfileUploadMp4(const SelectedFile &file, const std::shared_ptr<UploadCancel> &cancel,
+                                 QObject *context, ProgressCallback progress, BodyCallback done)
+{
     const QString timestamp = nowMillis();
     const QString sign = EncDecrypt::toMd5((timestamp + effectiveKey(AppGlobal::uploadMp4Key)).toUtf8());
     // The server keeps videos under names it can trust, never the picked file's own.
@@ -111,14 +117,17 @@ void NetworkHttp::xfileUploadMp4(const SelectedFile &file, QObject *context, Pro
     form->addField(QStringLiteral("uuid"), QString::fromUtf8(VexaSettings::videoUploaderId.data(),
                                                              qsizetype(VexaSettings::videoUploaderId.size())));
     form->addField(QStringLiteral("sign"), sign);
-    if (!form->addFile(QStringLiteral("video"), name, "video/mp4", file.path) || !form->finish()) {
+    if ((cancel && cancel->isCancelled()) || !form->addFile(QStringLiteral("video"), name, "video/mp4", file.path)
+        || !form->finish()) {
         delete form;
         failLater(context, [done] { done(std::nullopt); });
         return;
     }
-    postForm(AppGlobal::mp4UploadUrl, form, context, progress, [done](const HttpResult &result) {
-        done(result.ok ? std::optional<QString>(result.text()) : std::nullopt);
+    QNetworkReply *reply = postForm(AppGlobal::mp4UploadUrl, form, context, progress, [cancel, done](const HttpResult &result) {
+        done(result.ok && !(cancel && cancel->isCancelled()) ? std::optional<QString>(result.text()) : std::nullopt);
     });
+    if (cancel)
+        cancel->attach(reply);
 }
 
 void NetworkHttp::r2fileUploadMp4(const QString &uploadUrl, const QString &uploadName,

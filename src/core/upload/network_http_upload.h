@@ -27,6 +27,9 @@ void xfileUploadImage(const SelectedFile &file, QObject *context, AnswerCallback
 // Posts the video to AppGlobal::mp4UploadUrl under a fresh ".mp4" name; done gets the answer
 // body as text or nothing.
 void xfileUploadMp4(const SelectedFile &file, QObject *context, ProgressCallback progress, BodyCallback done);
+// The same upload, stopped by cancel: a cancelled upload gives nothing.
+void xfileUploadMp4(const SelectedFile &file, const std::shared_ptr<UploadCancel> &cancel, QObject *context,
+                    ProgressCallback progress, BodyCallback done);
 
 // PUTs the file as the raw body to a presigned address (uploadName is already part of it);
 // done gets the HTTP status, or nothing on failure or when cancel was used.

@@ -39,6 +39,7 @@ Item {
         case "activity": return activityComponent
         case "update": return updateComponent
         case "announce": return announceComponent
+        case "upload": return uploadComponent
         }
         return null
     }
@@ -90,6 +91,10 @@ Item {
     Component {
         id: announceComponent
         AnnounceAlert {}
+    }
+    Component {
+        id: uploadComponent
+        XFileProgressOverlay {}
     }
     Component {
         id: sLoadingComponent

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "common/inputs/input_bar_state.h"
+#include "common/inputs/xfile_upload_state.h"
+
+#include <QPointer>
+#include <QVariantList>
+
+
+// The photo bar's state: the text bar's, plus the attachments (up to three pictures, or one
+// video), their uploads and the mode that says which kind is being attached.
+class InputPhotoState : public InputBarState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool pictureMode READ pictureMode WRITE setPictureMode NOTIFY attachmentsChanged)
+    Q_PROPERTY(int maxCount READ maxCount NOTIFY attachmentsChanged)
+    Q_PROPERTY(QVariantList attachments READ attachments NOTIFY attachmentsChanged)
+    Q_PROPERTY(bool canAdd READ canAdd NOTIFY attachmentsChanged)
+    // The video upload running now, which the progress overlay shows; null when none.
+    Q_PROPERTY(XFileUploadState *videoUpload READ videoUpload NOTIFY videoUploadChanged)
+public:
+    explicit InputPhotoState(QObject *parent = nullptr);
+
+    bool pictureMode() const { return m_pictureMode; }
+    // Switching the kind empties the list; choosing the kind already chosen changes nothing.
+    void setPictureMode(bool pictures);
+    int maxCount() const { return m_pictureMode ? 3 : 1; }
+    QVariantList attachments() const { return m_attachments; }
+    bool canAdd() const { return m_attachments.size() < maxCount(); }
+    XFileUploadState *videoUpload() const { return m_videoUpload; }
+
+    // The attachment list as the post-comment request sends it ("[]" when empty).
+    Q_INVOKABLE QString attachmentsJson() const;
+    Q_INVOKABLE void removeAttachment(int index);
+
+    // A picked picture (an empty path: the pick was cancelled, nothing happens): size check,
+    // upload under the loading overlay, then attached.
+    Q_INVOKABLE void addPicture(const QString &path);
+    // A picked video: size and kind checks, then the upload under the progress overlay.
+    Q_INVOKABLE void addVideo(const QString &path);
+
+signals:
+    void attachmentsChanged();
+    void videoUploadChanged();
+    // An attachment was added: the bar opens again with the focus.
+    void reopenRequested();
+
+protected:
+    void clearSent() override;
+
+private:
+    void append(const QVariantMap &attachment);
+    void videoCompleted(const QVariantMap &answer);
+
+    bool m_pictureMode = true;
+    QVariantList m_attachments;
+    QPointer<XFileUploadState> m_videoUpload;
+};

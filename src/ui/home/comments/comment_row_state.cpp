@@ -1,0 +1,216 @@
+#include "home/comments/comment_row_state.h"
+
+#include "api/request_api.h"
+#include "app/utils.h"
+#include "text/formatters.h"
+#include "text/rich_text.h"
+
+#include <QDateTime>
+
+namespace {
+// A piece of a reply paragraph in the row's design-unit styles.
+struct Piece
+{
+    QString text;
+    QString href;
+    quint32 color = 0xFF1F1F1F;
+    double size = 15;
+    int weight = 400;
+    QString background = {};
+};
+
+QString cssColor(quint32 argb)
+{
+    return QStringLiteral("#%1").arg(argb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+QString pieceHtml(const Piece &piece, qreal unit)
+{
+    QString style = QStringLiteral("color:%1;font-size:%2px;font-weight:%3")
+                        .arg(cssColor(piece.color))
+                        .arg(qMax(1, qRound(piece.size * unit)))
+                        .arg(piece.weight);
+    if (!piece.background.isEmpty())
+        style += QStringLiteral(";background-color:") + piece.background;
+    QString text = piece.text.toHtmlEscaped();
+    text.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
+    const QString span = QStringLiteral("<span style=\"%1\">%2</span>").arg(style, text);
+    if (piece.href.isEmpty())
+        return span;
+    return QStringLiteral("<a href=\"%1\" style=\"text-decoration:none\">%2</a>").arg(piece.href, span);
+}
+
+QVariantList replyList(const QVariantMap &comment)
+{
+    return comment.value(QStringLiteral("items")).toList();
+}
+
+constexpr quint32 red = 0xFFF64A52;
+constexpr quint32 grey = 0xFF999999;
+} // namespace
+
+CommentRowState::CommentRowState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void CommentRowState::setComment(const QVariantMap &comment)
+{
+    m_comment = comment;
+    // A liked comment counts at least its reader's like, whatever the list said.
+    if (liked() && likeNum() <= 0)
+        m_comment.insert(QStringLiteral("like_num"), 1);
+    emit commentChanged();
+}
+
+void CommentRowState::setUnit(qreal unit)
+{
+    if (qFuzzyCompare(m_unit, unit) || unit <= 0)
+        return;
+    m_unit = unit;
+    emit commentChanged();
+}
+
+bool CommentRowState::liked() const
+{
+    return m_comment.value(QStringLiteral("is_like")).toInt() == 1;
+}
+
+qint64 CommentRowState::likeNum() const
+{
+    return qMax<qint64>(0, m_comment.value(QStringLiteral("like_num")).toLongLong());
+}
+
+QString CommentRowState::createdText() const
+{
+    const QString created = m_comment.value(QStringLiteral("created")).toString();
+    QDateTime moment = QDateTime::fromString(created, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!moment.isValid())
+        moment = QDateTime::fromString(created, Qt::ISODate);
+    return moment.isValid() ? Utils::format(moment) : created;
+}
+
+QString CommentRowState::shownText(const QVariant &text)
+{
+    QString line = text.toString();
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+    return Utils::convertEmojiAndHtml(line);
+}
+
+QString CommentRowState::text() const
+{
+    return shownText(m_comment.value(QStringLiteral("text")));
+}
+
+QVariantMap CommentRowState::reply() const
+{
+    QVariantMap quoted = m_comment.value(QStringLiteral("reply")).toMap();
+    if (!quoted.isEmpty())
+        quoted.insert(QStringLiteral("text"), shownText(quoted.value(QStringLiteral("text"))));
+    return quoted;
+}
+
+QVariantList CommentRowState::shownReplies() const
+{
+    const QVariantList replies = replyList(m_comment);
+    QVariantList shown;
+    for (int i = 0; i < replies.size() && i < shownReplyCount; ++i) {
+        QVariantMap reply = replies.at(i).toMap();
+        reply.insert(QStringLiteral("paragraph"), paragraph(reply, i));
+        shown.append(reply);
+    }
+    return shown;
+}
+
+QString CommentRowState::allRepliesText() const
+{
+    if (replyList(m_comment).size() <= shownReplyCount)
+        return {};
+    return Utils::txt(QStringLiteral("ckqbhf"))
+        .replace(QLatin1Char('0'), m_comment.value(QStringLiteral("reply_ct")).toString());
+}
+
+// Anchors name what a tap asks for by the reply's position, never by a value from the record,
+// so nothing the backend sends can make an anchor of its own.
+QString CommentRowState::paragraph(const QVariantMap &reply, int index) const
+{
+    const QString at = QString::number(index);
+    QList<Piece> pieces;
+    if (reply.value(QStringLiteral("is_landlord")).toInt() == 1)
+        pieces.append({QLatin1Char('[') + Utils::txt(QStringLiteral("louzu")) + QLatin1Char(']'), {}, red, 14, 500});
+    const QString author = reply.value(QStringLiteral("author")).toString();
+    const QVariantMap replyMember = reply.value(QStringLiteral("reply_member")).toMap();
+    const QString colon = QStringLiteral("：");
+    if (replyMember.isEmpty()) {
+        pieces.append({author + colon, QStringLiteral("user:member:") + at, 0xFF1F1F1F, 15, 500});
+    } else {
+        pieces.append({author, QStringLiteral("user:member:") + at, 0xFF1F1F1F, 15, 500});
+        pieces.append({QStringLiteral(" @ "), {}, 0xFF1F1F1F, 15, 500});
+        pieces.append({replyMember.value(QStringLiteral("nickname")).toString() + colon,
+                       QStringLiteral("user:reply_member:") + at, 0xFF1F1F1F, 15, 500});
+    }
+    pieces.append({shownText(reply.value(QStringLiteral("text"))) + QStringLiteral("  "), QStringLiteral("reply:") + at,
+                   grey, 15, 400});
+    // The inline chip: rich text draws no borders, so it stands out by a white fill on the
+    // grey box.
+    pieces.append({QLatin1Char(' ') + Utils::txt(QStringLiteral("hf")) + QLatin1Char(' '), QStringLiteral("reply:") + at,
+                   0xFF1F1F1F, 10, 500, QStringLiteral("#ffffff")});
+    QString html = QStringLiteral("<div style=\"line-height:%1px;-qt-line-height-type:fixed\">")
+                       .arg(qRound(15 * 1.8 * m_unit));
+    for (const Piece &piece : pieces)
+        html += pieceHtml(piece, m_unit);
+    return html + QLatin1String("</div>");
+}
+
+QString CommentRowState::userRoute(const QVariant &aff)
+{
+    const qint64 id = aff.toLongLong();
+    return id == 0 ? QString() : QStringLiteral("/mineotherusercenter/") + QString::number(id);
+}
+
+QString CommentRowState::replyHint(const QVariantMap &record)
+{
+    return Utils::txt(QStringLiteral("hf")) + QLatin1Char('@') + record.value(QStringLiteral("author")).toString();
+}
+
+QVariantMap CommentRowState::replyAnchor(const QString &href) const
+{
+    const QStringList parts = href.split(QLatin1Char(':'));
+    bool ok = false;
+    const int index = parts.value(parts.size() - 1).toInt(&ok);
+    const QVariantList replies = replyList(m_comment);
+    if (!ok || index < 0 || index >= qMin<qsizetype>(replies.size(), shownReplyCount))
+        return {};
+    const QVariantMap reply = replies.at(index).toMap();
+    if (parts.size() == 2 && parts.at(0) == QLatin1String("reply"))
+        return {{QStringLiteral("action"), QStringLiteral("reply")},
+                {QStringLiteral("hint"), replyHint(reply)},
+                {QStringLiteral("coid"), reply.value(QStringLiteral("coid")).toString()}};
+    if (parts.size() == 3 && parts.at(0) == QLatin1String("user")
+        && (parts.at(1) == QLatin1String("member") || parts.at(1) == QLatin1String("reply_member")))
+        return {{QStringLiteral("action"), QStringLiteral("user")},
+                {QStringLiteral("route"), userRoute(reply.value(parts.at(1)).toMap().value(QStringLiteral("aff")))}};
+    return {};
+}
+
+void CommentRowState::like()
+{
+    if (m_liking)
+        return;
+    m_liking = true;
+    emit likingChanged();
+    const qint64 coid = m_comment.value(QStringLiteral("coid")).toLongLong();
+    reqArticleLikeComment(coid, this, [this, coid](const ApiReply &reply) {
+        m_liking = false;
+        emit likingChanged();
+        // The row may have been handed another comment while the request ran.
+        if (!reply || !reply->ok() || m_comment.value(QStringLiteral("coid")).toLongLong() != coid)
+            return;
+        const bool nowLiked = !liked();
+        m_comment.insert(QStringLiteral("is_like"), nowLiked ? 1 : 0);
+        m_comment.insert(QStringLiteral("like_num"), qMax<qint64>(0, likeNum() + (nowLiked ? 1 : -1)));
+        emit commentChanged();
+        emit commentEdited(m_comment);
+    });
+}
