@@ -61,6 +61,7 @@ bool DemoSeed::seedIfEmpty(ServerDb &db, const QString &dataDir)
         seedUsers(seed, Passwords::hash(password));
         seedContents(seed);
         seedComments(seed);
+        seedFeed(seed);
         seedCommunity(seed);
         seedShop(seed);
         seedDemoRecords(seed);

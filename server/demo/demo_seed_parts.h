@@ -38,6 +38,7 @@ inline constexpr qint64 seriesCategory = 7;
 void seedUsers(SeedContext &seed, const QString &demoPasswordHash);
 void seedContents(SeedContext &seed);
 void seedComments(SeedContext &seed);
+void seedFeed(SeedContext &seed);
 void seedCommunity(SeedContext &seed);
 void seedShop(SeedContext &seed);
 void seedSite(SeedContext &seed);

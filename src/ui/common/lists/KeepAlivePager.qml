@@ -59,6 +59,8 @@ SwipeView {
             Component.onCompleted: sync()
             Loader {
                 id: loader
+                // Read by the page built here: one component serves every page of a list.
+                readonly property int pageIndex: index
                 anchors.fill: parent
                 active: false
                 sourceComponent: pager.pages[index]
