@@ -1,7 +1,7 @@
 import QtQuick
 import Vexa
 
-// The article's right column: the adverts, then the share and go-to-top buttons floating at
+// The article's right column: the banners, the "next" recommendation, the adverts, then the share and go-to-top buttons floating at
 // its bottom right.
 Item {
     id: column
@@ -9,6 +9,8 @@ Item {
     readonly property var detail: pageState ? pageState.detail : ({})
     readonly property var qunAd: detail.qun_ad || null
     readonly property var redbagAd: detail.redbag_ad || null
+    readonly property var banners: detail.banner || []
+    readonly property var next: pageState ? pageState.next : ({})
     signal qunTapped()
     signal redbagTapped()
     signal shareTapped()
@@ -18,6 +20,41 @@ Item {
         x: StyleTheme.w(13)
         width: parent.width - 2 * x
         Item { width: 1; height: StyleTheme.w(10) }
+        BannerSwiper {
+            objectName: "articleBanners"
+            visible: column.banners.length > 0
+            width: parent.width
+            height: visible ? width * ratio : 0
+            banners: column.banners
+            cornerRadius: StyleTheme.w(3)
+            ratio: 3 / 7
+        }
+        Item { width: 1; height: StyleTheme.w(10); visible: column.banners.length > 0 }
+        Column {
+            objectName: "articleNext"
+            visible: column.next.itemId !== undefined
+            width: parent.width
+            Item { width: 1; height: StyleTheme.w(15) }
+            Text {
+                text: Utils.txt("gwtj")
+                color: StyleTheme.black31Color
+                font.pixelSize: StyleTheme.sp(16)
+                font.weight: Font.Bold
+            }
+            Item { width: 1; height: StyleTheme.w(10) }
+            NewsModuleUI {
+                style: 0
+                contentWidth: 2 * parent.width + StyleTheme.w(5)
+                itemId: column.next.itemId || 0
+                itemType: column.next.itemType || ""
+                title: column.next.title || ""
+                cover: column.next.cover || ""
+                hot: column.next.hot || false
+                redirect: column.next.redirect || ""
+                meta: column.next.meta || ""
+                route: column.next.route || ""
+            }
+        }
         Item { width: 1; height: StyleTheme.w(15); visible: ads.visible }
         Row {
             id: ads

@@ -12,6 +12,8 @@ BaseWidgetState {
     // both answer whether it was open.
     property var boxOpener: function(open) { return false }
     property string subscribedEmail: ""
+    // The input bar's callback for the comment being sent: told whether the server took it.
+    property var pendingSend: null
     readonly property alias pageState: articleState
     readonly property alias commentsList: list
 
@@ -43,6 +45,12 @@ BaseWidgetState {
         onRefreshed: list.refreshDone()
         onCommentsFinished: atEnd => list.loadDone(atEnd)
         onBoxOpenRequested: open => page.boxOpener(open)
+        onSendFinished: ok => {
+            const done = page.pendingSend
+            page.pendingSend = null
+            if (done)
+                done(ok)
+        }
         onSubscribed: email => {
             page.subscribedEmail = email
             Utils.showDialog(subscribedView, "", null, Utils.txt("quren"))
@@ -118,15 +126,45 @@ BaseWidgetState {
             anchors.fill: parent
             visible: !articleState.networkError && articleState.loading
         }
-        Column {
+        InputContainer {
+            id: input
             objectName: "articleContent"
             anchors.fill: parent
             visible: !articleState.networkError && !articleState.loading
+            hint: articleState.hint
+            submit: function(text, done) {
+                page.pendingSend = done
+                articleState.submit(text)
+            }
+            onEventComplete: opener => page.boxOpener = opener
+            onOutEventComplete: {
+                page.closeBox()
+                articleState.resetBox()
+            }
+            adChild: Component {
+                ArticlePromotedBar {
+                    objectName: "promotedBar"
+                    visible: articleState.showHotSearch
+                    height: visible ? StyleTheme.w(30) : 0
+                    record: articleState.detail.hot_search || ({})
+                    onTapped: Utils.openRoute(articleState.detail.hot_search)
+                }
+            }
+            beforeChild: Component {
+                ArticleActionBar {
+                    objectName: "actionBar"
+                    height: implicitHeight
+                    pageState: articleState
+                    onOpenBox: page.boxOpener(true)
+                    onLikeTapped: { page.closeBox(); articleState.like() }
+                    onCollectTapped: { page.closeBox(); articleState.collect() }
+                    onShareTapped: { page.closeBox(); GoSplitRouters.prepJumpRoute("/minesharepage") }
+                }
+            }
 
             EasyPullRefresh {
                 id: list
-                width: parent.width
-                height: parent.height - bottomBars.height
+                anchors.fill: parent
                 model: articleState.comments
                 listHeader: Component {
                     ArticleHeader {
@@ -135,31 +173,15 @@ BaseWidgetState {
                         noComments: articleState.comments.count === 0
                     }
                 }
+                delegate: HomeCommentsPage {
+                    comment: model.comment
+                    contentId: page.cid
+                    replyRequest: function(hint, coid) { articleState.requestReply(hint, String(coid)) }
+                    commentBox: page.boxOpener
+                    onCommentEdited: edited => articleState.comments.updateItem(index, { comment: edited })
+                }
                 onRefreshRequested: articleState.refresh()
                 onLoadRequested: if (!articleState.loadMoreComments()) list.loadDone(articleState.comments.atEnd)
-            }
-            Column {
-                id: bottomBars
-                width: parent.width
-                ArticlePromotedBar {
-                    objectName: "promotedBar"
-                    width: parent.width
-                    visible: articleState.showHotSearch
-                    height: visible ? StyleTheme.w(30) : 0
-                    record: articleState.detail.hot_search || ({})
-                    onTapped: Utils.openRoute(articleState.detail.hot_search)
-                }
-                Rectangle { width: parent.width; height: StyleTheme.w(0.5); color: StyleTheme.gray230Color }
-                ArticleActionBar {
-                    objectName: "actionBar"
-                    width: parent.width
-                    height: implicitHeight
-                    pageState: articleState
-                    onOpenBox: page.boxOpener(true)
-                    onLikeTapped: { page.closeBox(); articleState.like() }
-                    onCollectTapped: { page.closeBox(); articleState.collect() }
-                    onShareTapped: { page.closeBox(); GoSplitRouters.prepJumpRoute("/minesharepage") }
-                }
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "common/alerts/update_sys_alert.h"
 #include "common/go_split_routers.h"
 #include "common/ui_utils.h"
+#include "lists/feed_item.h"
 #include "records/ads_model.h"
 #include "store/base_store.h"
 
@@ -116,6 +117,19 @@ bool HomeContentDetailState::showHotSearch() const
     if (!hot.canConvert<QVariantMap>() || hot.toMap().isEmpty())
         return false;
     return !linksTo(hot.toMap().value(QStringLiteral("url_str")).toString(), m_cid);
+}
+
+QVariantMap HomeContentDetailState::next() const
+{
+    QVariantMap row;
+    const QVariant next = m_detail.value(QStringLiteral("next"));
+    if (!next.canConvert<QVariantMap>() || next.toMap().isEmpty())
+        return row;
+    const QJsonObject record = QJsonObject::fromVariantMap(next.toMap());
+    const ListFields fields = FeedItem::fields();
+    for (qsizetype f = 0; f < fields.size(); ++f)
+        row.insert(QString::fromLatin1(fields.at(f).role), fields.at(f).read(record));
+    return row;
 }
 
 void HomeContentDetailState::setStatus(bool networkError, bool loading)

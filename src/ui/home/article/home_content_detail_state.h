@@ -33,6 +33,8 @@ class HomeContentDetailState : public QObject
     Q_PROPERTY(int commentsNum READ commentsNum NOTIFY detailChanged)
     // The promoted-link bar is shown: there is one, and it does not lead to this article.
     Q_PROPERTY(bool showHotSearch READ showHotSearch NOTIFY detailChanged)
+    // The "next" recommendation with the roles of a content list row; empty when there is none.
+    Q_PROPERTY(QVariantMap next READ next NOTIFY detailChanged)
     Q_PROPERTY(PagedListModel *comments READ comments CONSTANT)
     // The comment box: replying to a comment (its id), and the hint it shows.
     Q_PROPERTY(bool replying READ replying NOTIFY boxChanged)
@@ -57,6 +59,7 @@ public:
     bool isFavorite() const;
     int commentsNum() const;
     bool showHotSearch() const;
+    QVariantMap next() const;
     PagedListModel *comments() const { return m_comments; }
     bool replying() const { return m_replying; }
     QString replyTarget() const { return m_replyTarget; }
