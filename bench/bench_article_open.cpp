@@ -26,16 +26,6 @@ Q_IMPORT_QML_PLUGIN(VexaPlugin)
 namespace {
 constexpr int repeats = 5;
 
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> out;
-    if (root->objectName() == name)
-        out.append(root);
-    for (QQuickItem *child : root->childItems())
-        out += itemsNamed(child, name);
-    return out;
-}
-
 // Milliseconds from creating the page to the first frame swapped once its body stands with
 // every picture drawn; -1 when it never does.
 double openToFullFrame(QQuickView &view, const QString &cid, int pictures)
@@ -62,7 +52,7 @@ double openToFullFrame(QQuickView &view, const QString &cid, int pictures)
         QQuickItem *body = findItem(page, QStringLiteral("articleBody"));
         if (!body || body->property("reading").toBool() || body->height() <= 0)
             return false;
-        const auto images = itemsNamed(body, QStringLiteral("htmlImage"));
+        const auto images = visibleItemsNamed(body, QStringLiteral("htmlImage"));
         if (images.size() < pictures)
             return false;
         full = std::all_of(images.begin(), images.end(), [](QQuickItem *i) { return i->property("loaded").toBool(); });

@@ -32,23 +32,11 @@ Flickable {
 }
 )QML";
 
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> out;
-    if (!root)
-        return out;
-    if (root->objectName() == name && root->isVisible())
-        out.append(root);
-    for (QQuickItem *child : root->childItems())
-        out += itemsNamed(child, name);
-    return out;
-}
-
 // Every text the body draws, as the reader sees it, and every anchor it holds.
 QString drawnText(QQuickItem *root)
 {
     QString out;
-    for (QQuickItem *text : itemsNamed(root, QStringLiteral("htmlText")))
+    for (QQuickItem *text : visibleItemsNamed(root, QStringLiteral("htmlText")))
         out += text->property("text").toString() + QLatin1Char('\n');
     return out;
 }
@@ -173,9 +161,9 @@ private slots:
             QVERIFY2(drawn.contains(text), qPrintable(text + " not in " + drawn));
         for (const QString &text : notShown)
             QVERIFY2(!drawn.contains(text), qPrintable(text + " in " + drawn));
-        QCOMPARE(itemsNamed(body, "htmlImage").size(), images);
-        QCOMPARE(itemsNamed(body, "htmlChip").size(), chips);
-        QCOMPARE(itemsNamed(body, "htmlVideo").size(), videos);
+        QCOMPARE(visibleItemsNamed(body, "htmlImage").size(), images);
+        QCOMPARE(visibleItemsNamed(body, "htmlChip").size(), chips);
+        QCOMPARE(visibleItemsNamed(body, "htmlVideo").size(), videos);
         saveScreenshot(view.get(), QStringLiteral("html-body-") + QTest::currentDataTag());
     }
 
@@ -196,13 +184,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!body->property("reading").toBool() && body->height() > 0, 10000);
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
 
-        QQuickItem *link = itemsNamed(body, "htmlText").value(0);
+        QQuickItem *link = visibleItemsNamed(body, "htmlText").value(0);
         QVERIFY(link);
         QTRY_VERIFY(link->width() > 0);
         click(view.get(), link, QPointF(10, link->height() / 2));
         QTRY_COMPARE(m_opened, QStringList{"https://ok.example/x"});
 
-        const auto chips = itemsNamed(body, "htmlChip");
+        const auto chips = visibleItemsNamed(body, "htmlChip");
         QCOMPARE(chips.size(), 2);
         click(view.get(), chips[0]);
         QTRY_COMPARE(m_routes, QStringList{"/homelabelpage/7/cat"});
@@ -210,7 +198,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(m_routes.size(), 1);
 
-        const auto taps = itemsNamed(body, "htmlImageTap");
+        const auto taps = visibleItemsNamed(body, "htmlImageTap");
         QCOMPARE(taps.size(), 2);
         click(view.get(), taps[0]);
         QTRY_COMPARE(m_routes.size(), 2);
@@ -224,7 +212,7 @@ private slots:
         QTRY_COMPARE(m_routes.size(), 3);
         QCOMPARE(m_routes[2], QStringLiteral("/homeseriespage/9"));
 
-        QQuickItem *video = itemsNamed(body, "htmlVideo").value(0);
+        QQuickItem *video = visibleItemsNamed(body, "htmlVideo").value(0);
         click(view.get(), video);
         QTRY_COMPARE(m_routes.size(), 4);
         QCOMPARE(m_routes[3], "/homeplayerpage/" + QUrl::toPercentEncoding("http://127.0.0.1:1/c.jpg") + "/"
@@ -425,6 +413,42 @@ private slots:
         QCOMPARE(state->subscriptionOutcome(), QStringLiteral("subscribed"));
         QCOMPARE(server().db().count("SELECT email_subscribed FROM users WHERE id = ?1", {demoId()}), 1);
         BaseStore::instance().reset();
+    }
+
+    // A comment written in the page's box: a refused send keeps the text in the field, a taken
+    // one empties it and shows the comment at the top of the list.
+    void commentThroughThePage()
+    {
+        const qint64 cid = 107;
+        auto view = showQml("import QtQuick\nimport Vexa\nHomeContentDetailPage { cid: \"107\" }", {}, QSize(1100, 800), true);
+        QQuickItem *page = view->rootObject();
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(page, "articleContent") && findItem(page, "articleContent")->isVisible(), 20000);
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QQuickItem *lookAlike = findItem(page, "commentLookAlike");
+        QVERIFY(lookAlike);
+        click(view.get(), lookAlike);
+        QQuickItem *field = findItem(page, "inputField");
+        QTRY_VERIFY(field && field->isVisible());
+        QObject *input = findItem(page, "articleContent");
+
+        // Refused: the article is taken down meanwhile.
+        sql("UPDATE contents SET status = 1 WHERE id = ?1", {cid});
+        field->setProperty("text", QStringLiteral("kept on failure"));
+        QMetaObject::invokeMethod(input, "send");
+        QTRY_VERIFY_WITH_TIMEOUT(!findItem(page, "articleContent")->property("inputState").value<QObject *>()
+                                      ->property("sending").toBool(), 20000);
+        QTest::qWait(200);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("kept on failure"));
+
+        sql("UPDATE contents SET status = 2 WHERE id = ?1", {cid});
+        QMetaObject::invokeMethod(input, "send");
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QString(), 20000);
+        auto *comments = page->property("pageState").value<HomeContentDetailState *>()->comments();
+        QTRY_VERIFY_WITH_TIMEOUT(comments->count() > 0
+                                     && comments->itemAt(0).value("comment").toMap().value("text") == "kept on failure",
+                                 20000);
+        QTest::qWait(300);
+        saveScreenshot(view.get(), QStringLiteral("article-commented"));
     }
 
     // The whole page on the desktop: title, body, right column, bottom bars; the share button
