@@ -72,6 +72,7 @@ bool DemoSeed::seedIfEmpty(ServerDb &db, const QString &dataDir)
         seedCommunity(seed);
         seedShop(seed);
         seedDemoRecords(seed);
+        seedArticles(seed);
         return true;
     });
     if (!ok)

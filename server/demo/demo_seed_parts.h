@@ -45,3 +45,4 @@ void seedCommunity(SeedContext &seed);
 void seedShop(SeedContext &seed);
 void seedSite(SeedContext &seed);
 void seedDemoRecords(SeedContext &seed);
+void seedArticles(SeedContext &seed);

@@ -39,3 +39,16 @@ inline QList<QQuickItem *> overlaysNamed(QQuickWindow *window, const QString &na
         walk(layer);
     return out;
 }
+
+// Every visible item below root (root included) whose objectName is name, depth first.
+inline QList<QQuickItem *> visibleItemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    if (!root)
+        return out;
+    if (root->objectName() == name && root->isVisible())
+        out.append(root);
+    for (QQuickItem *child : root->childItems())
+        out += visibleItemsNamed(child, name);
+    return out;
+}
