@@ -48,7 +48,7 @@ double openToFullFrame(QQuickView &view, const QString &cid, int pictures)
         if (full && at < 0)
             at = double(clock.nsecsElapsed()) / 1e6;
     });
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         QQuickItem *body = findItem(page, QStringLiteral("articleBody"));
         if (!body || body->property("reading").toBool() || body->height() <= 0)
             return false;
@@ -92,7 +92,8 @@ int main(int argc, char **argv)
     EngineSetup::prepare(view.engine());
     view.resize(1100, 800);
     view.show();
-    QTest::qWaitForWindowExposed(&view);
+    if (!QTest::qWaitForWindowExposed(&view))
+        return 1;
 
     QList<double> pictures, text;
     double coldPictures = -1, coldText = -1;
