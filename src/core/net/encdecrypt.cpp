@@ -4,6 +4,8 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <openssl/evp.h>
@@ -11,6 +13,25 @@
 #include <memory>
 
 namespace {
+
+// The backend acts on a signed body once, and bodies are signed by the second: the same request
+// sent twice within one second (a like taken back at once) would read as a replay. Such a repeat
+// is stamped one second later than the last one, well inside the backend's time window.
+qint64 unusedSecond(const QByteArray &jsonText, qint64 now)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, qint64> lastUsed;
+    QMutexLocker lock(&mutex);
+    if (lastUsed.size() > 256) {
+        for (auto it = lastUsed.begin(); it != lastUsed.end();)
+            it = it.value() < now ? lastUsed.erase(it) : std::next(it);
+    }
+    const QByteArray key = QCryptographicHash::hash(jsonText, QCryptographicHash::Sha1);
+    const auto used = lastUsed.constFind(key);
+    const qint64 second = used != lastUsed.cend() && used.value() >= now ? used.value() + 1 : now;
+    lastUsed.insert(key, second);
+    return second;
+}
 
 // Fetched once and shared: EVP_CIPHER objects are immutable and safe across threads.
 const EVP_CIPHER *aes128Cbc()
@@ -80,7 +101,7 @@ std::optional<QByteArray> EncDecrypt::decrypt(const Keys &keys, const QByteArray
 
 QByteArray EncDecrypt::encryptReqParams(const QByteArray &jsonText)
 {
-    return encryptReqParams(jsonText, QDateTime::currentSecsSinceEpoch());
+    return encryptReqParams(jsonText, unusedSecond(jsonText, QDateTime::currentSecsSinceEpoch()));
 }
 
 QByteArray EncDecrypt::encryptReqParams(const QByteArray &jsonText, qint64 unixSeconds)

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -69,6 +70,25 @@ private slots:
         QCOMPARE(f["sign"], EncDecrypt::toSign({{"timestamp", f["timestamp"]}, {"data", f["data"]}, {"client", "pwa"}}));
         QVERIFY(f["sign"] != EncDecrypt::toSign("pwa", f["data"], "1700000124"));
         QCOMPARE(f["sign"].size(), 32);
+    }
+
+    void sameRequestTwiceIsNeverSignedAlike()
+    {
+        // The backend refuses a signature it has seen: a request repeated at once (a like taken
+        // back) must leave with another stamp, while a different request keeps the clock's.
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        QList<qint64> stamps;
+        QSet<QString> signs;
+        for (int i = 0; i < 3; ++i) {
+            const auto f = fieldsOf(EncDecrypt::encryptReqParams(jsonText("{'cid':7,'repeat':'now'}")));
+            stamps.append(f["timestamp"].toLongLong());
+            signs.insert(f["sign"]);
+        }
+        QCOMPARE(signs.size(), 3);
+        QVERIFY(stamps[0] >= before && stamps[0] < stamps[1] && stamps[1] < stamps[2]);
+        QVERIFY(stamps[2] <= QDateTime::currentSecsSinceEpoch() + 3);
+        const auto other = fieldsOf(EncDecrypt::encryptReqParams(jsonText("{'cid':8,'repeat':'now'}")));
+        QVERIFY(other["timestamp"].toLongLong() <= QDateTime::currentSecsSinceEpoch());
     }
 
     void mediaTextRoundTrip()

@@ -59,6 +59,8 @@ Column {
         // The cover fit fills the box.
         const QImage shot = view->grabWindow();
         QCOMPARE(shot.pixelColor(60, 60), QColor(0xF6, 0x4A, 0x52));
+        // So does the rounded one, whichever renderer draws it (the software one runs no masks).
+        QCOMPARE(shot.pixelColor(60, 180), QColor(0xF6, 0x4A, 0x52));
         saveScreenshot(view.get(), "net-image-shared");
     }
 

@@ -69,7 +69,9 @@ Item {
         id: picture
         visible: tool.address !== ""
         anchors.fill: parent
-        layer.enabled: tool.radius > 0
+        // The software renderer runs no shaders: a masked layer would draw nothing at all there,
+        // so it gets square corners instead.
+        layer.enabled: tool.radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: OpacityMask {
             maskSource: Rectangle { width: picture.width; height: picture.height; radius: tool.radius }
         }

@@ -128,7 +128,9 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_client = std::make_unique<ClientFixture>();
-        m_client->startServer();
+        VexaServer &server = m_client->startServer();
+        // The configuration hands the upload keys only to a logged-in client.
+        QVERIFY(AppGlobal::appBox->put("vexa_token", ApiSession::registered(server, QStringLiteral("bar_user")).token()));
         Awaiter<ApiReply> config;
         reqConfig(nullptr, config.callback());
         QVERIFY(config.wait(20000));
