@@ -577,8 +577,10 @@ QString runHtml(const HtmlBlocks::Run &run)
     wrap(run.underline, QLatin1String("u"));
     wrap(run.strike, QLatin1String("s"));
     // Colours and addresses were checked when read; escaping keeps that true for the markup.
-    if (!run.color.isEmpty())
-        html = QStringLiteral("<font color=\"%1\">%2</font>").arg(run.color.toHtmlEscaped(), html);
+    // Rich text ignores a view's link colour: links take the body's own unless the author set one.
+    const QString color = run.color.isEmpty() && !run.href.isEmpty() ? QStringLiteral("#1967d2") : run.color;
+    if (!color.isEmpty())
+        html = QStringLiteral("<font color=\"%1\">%2</font>").arg(color.toHtmlEscaped(), html);
     if (!run.href.isEmpty())
         html = QStringLiteral("<a href=\"%1\">%2</a>").arg(run.href.toHtmlEscaped(), html);
     return html;

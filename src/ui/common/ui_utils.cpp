@@ -132,6 +132,13 @@ int UiUtils::showSLoading(const QString &text)
     return request({{QStringLiteral("kind"), QStringLiteral("sloading")}, {QStringLiteral("text"), text}});
 }
 
+int UiUtils::showSheet(const QString &page, const QVariantMap &properties)
+{
+    return request({{QStringLiteral("kind"), QStringLiteral("sheet")},
+                    {QStringLiteral("page"), page},
+                    {QStringLiteral("properties"), properties}});
+}
+
 void UiUtils::closeOverlay(int id)
 {
     emit overlayCloseRequested(id);

@@ -59,7 +59,10 @@ public:
                    const QString &confirmTxt = QStringLiteral("确定"));
     // The modal loading overlay of payments and logins (45 % backdrop); gives its id.
     Q_INVOKABLE int showSLoading(const QString &text);
+    // A modal bottom sheet holding the page of type page, made with properties; gives its id.
+    Q_INVOKABLE int showSheet(const QString &page, const QVariantMap &properties);
     Q_INVOKABLE void closeOverlay(int id);
+    // Closes notices, loading overlays and dialogs; sheets stay, as they are pages.
     Q_INVOKABLE void closeAllOverlays();
 
     // Called by the overlay layer when a view goes away; confirmed for a dialog's confirm button.

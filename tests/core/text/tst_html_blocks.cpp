@@ -80,6 +80,7 @@ struct Drawn
 {
     QString text;
     QStringList anchors;
+    QStringList anchorColors;
     bool anyBold = false;
 };
 
@@ -95,8 +96,10 @@ Drawn drawn(const QString &html)
             const QTextCharFormat format = it.fragment().charFormat();
             out.text += it.fragment().text();
             out.anyBold = out.anyBold || format.fontWeight() > QFont::Normal;
-            if (format.isAnchor() && !out.anchors.contains(format.anchorHref()))
+            if (format.isAnchor() && !out.anchors.contains(format.anchorHref())) {
                 out.anchors << format.anchorHref();
+                out.anchorColors << format.foreground().color().name();
+            }
         }
     }
     out.text.replace(QChar::LineSeparator, QLatin1Char('\n'));
@@ -429,6 +432,8 @@ private slots:
         QCOMPARE(at(0, "level").toInt(), 2);
         QCOMPARE(at(0, "text").toString(), QStringLiteral("Title"));
         QCOMPARE(drawn(at(1, "html").toString()).anchors, QStringList{"https://a.example"});
+        // Links keep the body's link colour in rich text, which ignores a view's own.
+        QCOMPARE(drawn(at(1, "html").toString()).anchorColors, QStringList{"#1967d2"});
         const QVariantList runs = at(1, "runs").toList();
         QCOMPARE(runs.size(), 2);
         QCOMPARE(runs[1].toMap().value("href").toString(), QStringLiteral("https://a.example"));

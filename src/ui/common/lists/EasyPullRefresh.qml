@@ -97,6 +97,17 @@ Item {
             if (frame.headerStatus === "armed") frame.startRefresh()
             else if (frame.headerStatus === "pulling") frame.headerStatus = "idle"
         }
+        // A header that grows after it was laid out (text, pictures) leaves the list where it
+        // was, hiding the header's top; until the user scrolls, the list keeps its start in view.
+        property bool scrolledByUser: false
+        onMovementStarted: scrolledByUser = true
+        Connections {
+            target: list.headerItem
+            function onHeightChanged() {
+                if (!list.scrolledByUser)
+                    list.positionViewAtBeginning()
+            }
+        }
         onContentYChanged: checkEnd()
         onContentHeightChanged: checkEnd()
         function checkEnd() {

@@ -40,6 +40,7 @@ Item {
         case "update": return updateComponent
         case "announce": return announceComponent
         case "upload": return uploadComponent
+        case "sheet": return sheetComponent
         }
         return null
     }
@@ -58,8 +59,10 @@ Item {
             }
         }
         function onAllOverlaysCloseRequested() {
-            for (let i = views.children.length - 1; i >= 0; --i)
-                views.children[i].dismiss(false)
+            for (let i = views.children.length - 1; i >= 0; --i) {
+                if (!views.children[i].sheet)
+                    views.children[i].dismiss(false)
+            }
         }
     }
 
@@ -95,6 +98,10 @@ Item {
     Component {
         id: uploadComponent
         XFileProgressOverlay {}
+    }
+    Component {
+        id: sheetComponent
+        BottomSheet {}
     }
     Component {
         id: sLoadingComponent

@@ -9,6 +9,8 @@ Item {
     property bool finished: false
     // A modal view holds the window: the pages below take no back action while it shows.
     property bool modal: true
+    // A sheet holds a page: closing all notices and loading overlays leaves it open.
+    property bool sheet: false
     // Escape reached this view, the topmost modal one. Views that the user may dismiss close
     // here as their own cancel control would; the others stay.
     signal escapePressed()

@@ -131,7 +131,7 @@ BaseWidgetState {
             objectName: "articleContent"
             anchors.fill: parent
             visible: !articleState.networkError && !articleState.loading
-            hint: articleState.hint
+            hint: articleState.box.hint
             submit: function(text, done) {
                 page.pendingSend = done
                 articleState.submit(text)
@@ -174,11 +174,14 @@ BaseWidgetState {
                     }
                 }
                 delegate: HomeCommentsPage {
+                    x: StyleTheme.w(13)
+                    width: list.width - 2 * StyleTheme.w(13)
                     comment: model.comment
                     contentId: page.cid
                     replyRequest: function(hint, coid) { articleState.requestReply(hint, String(coid)) }
                     commentBox: page.boxOpener
                     onCommentEdited: edited => articleState.comments.updateItem(index, { comment: edited })
+                    onAllRepliesRequested: (comment, contentId) => Utils.showSheet("CommunityReviewSecond", { comment: comment, contentId: contentId })
                 }
                 onRefreshRequested: articleState.refresh()
                 onLoadRequested: if (!articleState.loadMoreComments()) list.loadDone(articleState.comments.atEnd)

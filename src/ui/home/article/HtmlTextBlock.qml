@@ -35,7 +35,7 @@ Item {
         font: text.font
         color: text.color
         lineHeight: text.lineHeight
-        lineHeightMode: Text.ProportionalHeight
+        lineHeightMode: text.lineHeightMode
     }
     Rectangle {
         id: codeBox
@@ -61,8 +61,9 @@ Item {
                                     : block_.kind === "code" ? 14 : 16)
         font.weight: block_.kind === "heading" ? Font.DemiBold : Font.Normal
         font.family: block_.kind === "code" ? "monospace" : Qt.application.font.family
-        lineHeight: block_.kind === "code" ? 1.4 : 1.8
-        lineHeightMode: Text.ProportionalHeight
+        // Lines are 1.8 times the font size (code 1.4), whatever the font's own line spacing.
+        lineHeight: Math.round(font.pixelSize * (block_.kind === "code" ? 1.4 : 1.8))
+        lineHeightMode: Text.FixedHeight
         onLinkActivated: link => block_.body.openLink(link)
 
         HoverHandler {

@@ -5,6 +5,7 @@
 #include "common/alerts/update_sys_alert.h"
 #include "common/go_split_routers.h"
 #include "common/ui_utils.h"
+#include "home/comments/comment_row_state.h"
 #include "lists/feed_item.h"
 #include "records/ads_model.h"
 #include "store/base_store.h"
@@ -19,13 +20,6 @@ namespace {
 const QString wordSeparator = QStringLiteral("｜");
 
 // A comment row is handed its whole record; "id" cannot be a delegate's property name.
-ListFields commentFields()
-{
-    return ListFields()
-        .derived("itemId", [](const QJsonObject &record) { return record.value(QStringLiteral("coid")).toVariant(); })
-        .derived("comment", [](const QJsonObject &record) { return record.toVariantMap(); });
-}
-
 QString joinedNames(const QVariantList &records)
 {
     QStringList names;
@@ -37,8 +31,8 @@ QString joinedNames(const QVariantList &records)
 
 HomeContentDetailState::HomeContentDetailState(QObject *parent)
     : QObject(parent)
-    , m_comments(new PagedListModel(commentFields(), this))
-    , m_hint(UiUtils::instance()->txt(QStringLiteral("wyddxf")))
+    , m_comments(new PagedListModel(CommentRowState::listFields(), this))
+    , m_box(new CommentBox(UiUtils::instance()->txt(QStringLiteral("wyddxf")), QStringLiteral("0"), this))
 {
     // A pull-down asks from the last cursor, as the comments have always been paged.
     m_comments->setRefreshKeepsCursor(true);
@@ -284,23 +278,14 @@ void HomeContentDetailState::share()
 
 void HomeContentDetailState::resetBox()
 {
-    m_replying = false;
-    m_replyTarget = QStringLiteral("0");
-    m_hint = UiUtils::instance()->txt(QStringLiteral("wyddxf"));
-    emit boxChanged();
+    m_box->clear();
 }
 
 void HomeContentDetailState::requestReply(const QString &hint, const QString &id)
 {
-    if (hint.isEmpty()) {
-        resetBox();
-        return;
-    }
-    m_replying = true;
-    m_hint = hint;
-    m_replyTarget = id;
-    emit boxChanged();
-    emit boxOpenRequested(true);
+    m_box->requestReply(hint, id);
+    if (m_box->replying())
+        emit boxOpenRequested(true);
 }
 
 void HomeContentDetailState::submit(const QString &text)
@@ -311,22 +296,7 @@ void HomeContentDetailState::submit(const QString &text)
         emit sendFinished(false);
         return;
     }
-    sendComment(m_replying ? m_replyTarget : QStringLiteral("0"), text);
-}
-
-void HomeContentDetailState::sendComment(const QString &id, const QString &text)
-{
-    if (m_sending)
-        return;
-    m_sending = true;
-    emit sendingChanged();
-    UiUtils::instance()->startGif(UiUtils::instance()->txt(QStringLiteral("fbioz")));
-    reqReplayComment(QVariant(m_cid), QVariant(id), text, this, [this](const ApiReply &reply) {
-        UiUtils::instance()->closeAllOverlays();
-        UiUtils::instance()->showText(reply ? reply->msg : QString());
-        m_sending = false;
-        emit sendingChanged();
-        const bool ok = reply && reply->ok();
+    m_box->send(QVariant(m_cid), text, [this](bool ok) {
         if (ok) {
             // The writer expects to find the comment under the article: count it and ask
             // for the first page again.
@@ -334,8 +304,6 @@ void HomeContentDetailState::sendComment(const QString &id, const QString &text)
             article.insert(QStringLiteral("commentsNum"), commentsNum() + 1);
             m_detail.insert(QStringLiteral("cur"), article);
             emit detailChanged();
-            if (m_replying)
-                resetBox();
             m_comments->refresh();
         }
         emit sendFinished(ok);

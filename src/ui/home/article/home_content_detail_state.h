@@ -1,5 +1,6 @@
 #pragma once
 
+#include "home/comments/comment_box.h"
 #include "lists/paged_list_model.h"
 
 #include <QObject>
@@ -36,12 +37,8 @@ class HomeContentDetailState : public QObject
     // The "next" recommendation with the roles of a content list row; empty when there is none.
     Q_PROPERTY(QVariantMap next READ next NOTIFY detailChanged)
     Q_PROPERTY(PagedListModel *comments READ comments CONSTANT)
-    // The comment box: replying to a comment (its id), and the hint it shows.
-    Q_PROPERTY(bool replying READ replying NOTIFY boxChanged)
-    Q_PROPERTY(QString replyTarget READ replyTarget NOTIFY boxChanged)
-    Q_PROPERTY(QString hint READ hint NOTIFY boxChanged)
-    // A comment is being sent; a second send waits for its answer.
-    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
+    // The comment box: whom the next comment answers, its hint, the send in flight.
+    Q_PROPERTY(CommentBox *box READ box CONSTANT)
 public:
     explicit HomeContentDetailState(QObject *parent = nullptr);
 
@@ -61,10 +58,7 @@ public:
     bool showHotSearch() const;
     QVariantMap next() const;
     PagedListModel *comments() const { return m_comments; }
-    bool replying() const { return m_replying; }
-    QString replyTarget() const { return m_replyTarget; }
-    QString hint() const { return m_hint; }
-    bool sending() const { return m_sending; }
+    CommentBox *box() const { return m_box; }
 
     // Whether a promoted link's "url_str" leads to the article cid.
     static bool linksTo(const QString &urlStr, const QString &cid);
@@ -102,8 +96,6 @@ signals:
     void cidChanged();
     void statusChanged();
     void detailChanged();
-    void boxChanged();
-    void sendingChanged();
     // The article answered with a refusal: the page closes itself once its notice is done.
     void finishRequested();
     // A pull-down is over (applied or failed).
@@ -121,7 +113,6 @@ private:
     void requestArticle(bool refreshing);
     void applyArticle(const QVariantMap &data);
     void toggle(bool like);
-    void sendComment(const QString &id, const QString &text);
     void setStatus(bool networkError, bool loading);
     void showNotice();
     void commentsAnswered(bool atEnd);
@@ -133,10 +124,7 @@ private:
     bool m_loading = true;
     bool m_refreshing = false;
     bool m_noticeShown = false;
-    bool m_replying = false;
-    QString m_replyTarget = QStringLiteral("0");
-    QString m_hint;
-    bool m_sending = false;
+    CommentBox *m_box;
     // Each article request's number; answers to an older one are dropped.
     quint64 m_articleGeneration = 0;
 };

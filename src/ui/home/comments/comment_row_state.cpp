@@ -90,6 +90,13 @@ QString CommentRowState::createdText() const
     return moment.isValid() ? Utils::format(moment) : created;
 }
 
+ListFields CommentRowState::listFields()
+{
+    return ListFields()
+        .derived("itemId", [](const QJsonObject &record) { return record.value(QStringLiteral("coid")).toVariant(); })
+        .derived("comment", [](const QJsonObject &record) { return record.toVariantMap(); });
+}
+
 QString CommentRowState::shownText(const QVariant &text)
 {
     QString line = text.toString();
@@ -125,7 +132,9 @@ QVariantList CommentRowState::shownReplies() const
 
 QString CommentRowState::allRepliesText() const
 {
-    if (replyList(m_comment).size() <= shownReplyCount)
+    // Answers may list only the first replies: the total says whether there are more.
+    const qsizetype listed = replyList(m_comment).size();
+    if (listed == 0 || qMax<qint64>(listed, m_comment.value(QStringLiteral("reply_ct")).toLongLong()) <= shownReplyCount)
         return {};
     return Utils::txt(QStringLiteral("ckqbhf"))
         .replace(QLatin1Char('0'), m_comment.value(QStringLiteral("reply_ct")).toString());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/list_fields.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
@@ -47,6 +49,8 @@ public:
     void setUnit(qreal unit);
     bool liking() const { return m_liking; }
 
+    // The roles of a list of comment rows: "itemId" (the "coid") and "comment" (the record).
+    static ListFields listFields();
     // A stored comment text as rows show it: one line, references decoded.
     static QString shownText(const QVariant &text);
     // The user page of a record's "aff"; empty for 0 or none, which opens nothing.

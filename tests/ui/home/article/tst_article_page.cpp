@@ -310,12 +310,12 @@ private slots:
         const qint64 before = server().db().count("SELECT COUNT(*) FROM content_comments WHERE content_id = ?1", {cid});
 
         state->requestReply(QStringLiteral("回复 someone"), QStringLiteral("999999"));
-        QVERIFY(state->replying());
+        QVERIFY(state->box()->replying());
         state->submit(QStringLiteral("   "));
         QCOMPARE(box.size(), 2);
         QCOMPARE(box.last().value(0).toBool(), false);
-        QVERIFY(!state->replying());
-        QCOMPARE(state->hint(), UiUtils::instance()->txt("wyddxf"));
+        QVERIFY(!state->box()->replying());
+        QCOMPARE(state->box()->hint(), UiUtils::instance()->txt("wyddxf"));
         QCOMPARE(sent.last().value(0).toBool(), false);
 
         // A reply to a comment that does not exist is refused: nothing is counted.
@@ -323,7 +323,7 @@ private slots:
         state->submit(QStringLiteral("a reply to nobody"));
         QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 2, 20000);
         QCOMPARE(sent.last().value(0).toBool(), false);
-        QVERIFY(state->replying());
+        QVERIFY(state->box()->replying());
 
         state->resetBox();
         const int shownBefore = state->commentsNum();

@@ -121,8 +121,8 @@ private slots:
         AppGlobal::token = token;
     }
 
-    // Up to three replies all show without a link; from four on, the first three and the link
-    // counting every reply.
+    // Up to three replies all show without a link; from four on (listed or counted), the first
+    // three and the link counting every reply.
     void shownReplies_data()
     {
         QTest::addColumn<int>("replies");
@@ -133,6 +133,8 @@ private slots:
         QTest::newRow("three") << 3 << 3 << 3 << QString();
         QTest::newRow("four") << 4 << 4 << 3 << QStringLiteral("查看全部4条回复");
         QTest::newRow("four listed of twelve") << 4 << 12 << 3 << QStringLiteral("查看全部12条回复");
+        // The server lists the first three replies only; the total tells there are more.
+        QTest::newRow("three listed of five") << 3 << 5 << 3 << QStringLiteral("查看全部5条回复");
     }
     void shownReplies()
     {

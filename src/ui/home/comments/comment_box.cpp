@@ -1,0 +1,62 @@
+#include "comment_box.h"
+
+#include "api/request_api.h"
+#include "common/ui_utils.h"
+
+CommentBox::CommentBox(const QString &restingHint, const QString &fallback, QObject *parent)
+    : QObject(parent)
+    , m_restingHint(restingHint)
+    , m_fallback(fallback)
+{
+}
+
+void CommentBox::setRestingHint(const QString &hint)
+{
+    if (m_restingHint == hint)
+        return;
+    m_restingHint = hint;
+    emit targetChanged();
+}
+
+void CommentBox::requestReply(const QString &hint, const QString &id)
+{
+    if (hint.isEmpty()) {
+        clear();
+        return;
+    }
+    m_replying = true;
+    m_hint = hint;
+    m_target = id;
+    emit targetChanged();
+}
+
+void CommentBox::clear()
+{
+    if (!m_replying)
+        return;
+    m_replying = false;
+    m_target.clear();
+    m_hint.clear();
+    emit targetChanged();
+}
+
+bool CommentBox::send(const QVariant &cid, const QString &text, std::function<void(bool ok)> done)
+{
+    if (m_sending)
+        return false;
+    m_sending = true;
+    emit sendingChanged();
+    UiUtils *utils = UiUtils::instance();
+    utils->startGif(utils->txt(QStringLiteral("fbioz")));
+    reqReplayComment(cid, QVariant(target()), text, this, [this, done = std::move(done)](const ApiReply &reply) {
+        UiUtils::instance()->closeAllOverlays();
+        UiUtils::instance()->showText(reply ? reply->msg : QString());
+        m_sending = false;
+        emit sendingChanged();
+        const bool ok = reply && reply->ok();
+        if (ok)
+            clear();
+        done(ok);
+    });
+    return true;
+}
