@@ -19,6 +19,7 @@
 #include "wire_envelope.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QNetworkAccessManager>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -261,7 +262,16 @@ private slots:
     {
         exec("UPDATE categories SET show_first = (id = 3)");
         Utils::setPhoneLayout(true);
-        auto view = showPage("HomePage {}");
+        // Sized as the shell sizes a phone window.
+        StyleTheme *theme = StyleTheme::instance();
+        const qreal designWidth = theme->designWidth(), screenWidth = theme->screenWidth();
+        theme->setDesignWidth(375);
+        theme->setScreenWidth(390);
+        const auto restore = qScopeGuard([=] {
+            theme->setDesignWidth(designWidth);
+            theme->setScreenWidth(screenWidth);
+        });
+        auto view = showPage("HomePage {}", QSize(390, 780));
         QQuickItem *nav = nullptr;
         QTRY_VERIFY((nav = findItem(view->rootObject(), "homeNav")));
         QVERIFY(nav->property("isGuide").toBool());
@@ -270,6 +280,8 @@ private slots:
         QTRY_VERIFY((page = findItem(view->rootObject(), "homeContentPage")));
         QCOMPARE(page->property("type").toString(), QString("category"));
         QVERIFY(!findItem(view->rootObject(), "navSearch"));
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(page, "listFrame") && findItem(page, "listFrame")->isVisible(), 20000);
+        saveScreenshot(view.get(), "home-phone");
         exec("UPDATE categories SET show_first = (id = 1)");
     }
 
@@ -289,7 +301,11 @@ private slots:
         QCOMPARE(address->property("text").toString(), UiUtils::instance()->shortWebAddress());
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, address->mapToScene(QPointF(5, 5)).toPoint());
         QCOMPARE(m_opened, QList<QUrl>{QUrl(m_server->db().setting("forever_www"))});
-        saveScreenshot(view.get(), "home-desktop");
+        if (QTest::qWaitFor([&] {
+                QQuickItem *frame = findItem(view->rootObject(), "listFrame");
+                return frame && frame->isVisible();
+            }, 20000))
+            saveScreenshot(view.get(), "home-desktop");
     }
 
     // A page of banners shows the carousel and its space above the items; without banners the
