@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     ClientFixture client;
     VexaServer &server = client.startServer();
-    AppGlobal::appBox->put(BoxKeys::token, ApiSession::demo(server).token());
+    AppGlobal::keepToken(ApiSession::demo(server).token());
     const QString gallery = server.db().sql().scalar(
         QStringLiteral("SELECT id FROM contents WHERE title = '图集：二十张配图的长文'")).toString();
     const QString textOnly = server.db().sql().scalar(

@@ -20,6 +20,9 @@ PACKAGES=(
   # libraries
   libssl-dev libsqlite3-dev libgumbo-dev libmd4c-dev libmd4c-html0-dev libmpv-dev
   libqrencode-dev libbenchmark-dev libgl-dev
+  # the login token at rest in the system keyring; a private session bus and keyring daemon
+  # for the keyring's own test
+  qtkeychain-qt6-dev dbus-daemon gnome-keyring
   # fonts, headless display, media tools for demo content and screenshots
   fonts-noto-cjk xvfb xauth ffmpeg
 )

@@ -105,5 +105,11 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "vexa-server: demo account \"%s\", password \"%s\"\n", qPrintable(lines[0]),
                          qPrintable(lines[1]));
     }
+    QStringList codes;
+    for (const SqliteDb::Row &row :
+         server.db().sql().query(QStringLiteral("SELECT code FROM redeem_codes WHERE uses_left > 0 ORDER BY code LIMIT 5")))
+        codes.append(row.value(0).toString());
+    if (!codes.isEmpty())
+        std::fprintf(stderr, "vexa-server: unused redeem codes %s\n", qPrintable(codes.join(QStringLiteral(", "))));
     return app.exec();
 }

@@ -157,7 +157,9 @@ ApiAnswer clickReport(ApiRequest &request)
     return ApiAnswer::ok(QJsonObject{});
 }
 
-// Redeem codes: each account uses a code once, while the code has uses left.
+// Redeem codes: each account uses a code once, while the code has uses left (one, for the
+// demo's codes). Redemptions of one code are serialised by the write transaction, so a code is
+// never used more often than it allows, however many ask at once.
 ApiAnswer redeem(ApiRequest &request)
 {
     const qint64 me = request.me();
@@ -170,19 +172,26 @@ ApiAnswer redeem(ApiRequest &request)
         throw ApiRefusal{QStringLiteral("兑换码无效或已用完")};
     const qint64 coins = row.value(0).toLongLong();
     const qint64 days = row.value(1).toLongLong();
+    QString refusal = QStringLiteral("兑换失败，请稍后再试");
     const bool done = request.db.sql().transaction([&] {
         SqliteDb &sql = request.db.sql();
-        if (!sql.exec(QStringLiteral("INSERT INTO redeem_uses (code, user_id) VALUES (?1, ?2)"), {code, me}))
+        if (request.db.count(QStringLiteral("SELECT COUNT(*) FROM redeem_uses WHERE code = ?1 AND user_id = ?2"), {code, me}) > 0) {
+            refusal = QStringLiteral("你已经使用过这个兑换码");
             return false;
+        }
         sql.exec(QStringLiteral("UPDATE redeem_codes SET uses_left = uses_left - 1 WHERE code = ?1 AND uses_left > 0"), {code});
-        if (sql.changes() != 1)
+        if (sql.changes() != 1) {
+            refusal = QStringLiteral("兑换码无效或已用完");
+            return false;
+        }
+        if (!sql.exec(QStringLiteral("INSERT INTO redeem_uses (code, user_id) VALUES (?1, ?2)"), {code, me}))
             return false;
         Wallet::credit(request.db, me, coins, Wallet::Origin::Gift, QStringLiteral("兑换码"), code);
         Wallet::extendMembership(request.db, me, 1, days);
         return true;
     });
     if (!done)
-        throw ApiRefusal{QStringLiteral("你已经使用过这个兑换码")};
+        throw ApiRefusal{refusal};
     return ApiAnswer::ok(QJsonObject{}, QStringLiteral("兑换成功：%1 金币%2").arg(coins).arg(days > 0 ? QStringLiteral("，会员 %1 天").arg(days) : QString()));
 }
 

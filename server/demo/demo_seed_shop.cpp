@@ -219,6 +219,9 @@ void seedDemoRecords(SeedContext &seed)
                             "VALUES (1, ?1, ?2, ?2, ?3, ?4)"),
              {SeedIds::firstAuthor + 2, mine, QStringLiteral("同感，作者太用心了"), now});
     seed.run(QStringLiteral("UPDATE contents SET comment_num = comment_num + 2 WHERE id = 1"), {});
-    seed.run(QStringLiteral("INSERT INTO redeem_codes (code, coins, vip_days, uses_left) VALUES (?1, 100, 7, 1000)"),
-             {Passwords::randomText(10, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789"))});
+    // Redeem codes work once each, like the printed cards they stand for; the server names the
+    // unused ones as it starts.
+    for (int i = 0; i < 10; ++i)
+        seed.run(QStringLiteral("INSERT INTO redeem_codes (code, coins, vip_days, uses_left) VALUES (?1, 100, 7, 1)"),
+                 {Passwords::randomText(10, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789"))});
 }

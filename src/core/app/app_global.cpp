@@ -2,8 +2,29 @@
 
 #include "vexa_settings.h"
 
+QString AppGlobal::storedToken()
+{
+    return tokenVault ? tokenVault->stored() : QString();
+}
+
+void AppGlobal::keepToken(const QString &value)
+{
+    token = value;
+    if (tokenVault)
+        tokenVault->keep(value);
+}
+
+void AppGlobal::forgetToken()
+{
+    token.clear();
+    if (tokenVault)
+        tokenVault->forget();
+}
+
 void AppGlobal::reset()
 {
+    // The vault writes into the main box: it goes first.
+    tokenVault.reset();
     appBox.reset();
     imageCacheBox.reset();
     dataDir.clear();

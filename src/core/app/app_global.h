@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/kv_box.h"
+#include "store/token_vault.h"
 #include "net/param_map.h"
 
 #include <QObject>
@@ -12,9 +13,9 @@
 
 #include "routes/app_router.h"
 
-// Keys of the main box; every reader treats an absent key as its type's default.
+// Keys of the main box; every reader treats an absent key as its type's default. The login
+// token's key belongs to TokenVault alone: the token may live in the keyring instead.
 namespace BoxKeys {
-inline const QString token = QStringLiteral("vexa_token");
 inline const QString oauthId = QStringLiteral("oauth_id");
 inline const QString linesUrl = QStringLiteral("lines_url");
 inline const QString githubUrl = QStringLiteral("github_url");
@@ -36,7 +37,9 @@ public:
     // the user, once.
     static inline QString damagedBoxKeptAs;
 
+    // The token that requests carry; kept at rest by the vault.
     static inline QString token;
+    static inline std::unique_ptr<TokenVault> tokenVault;
     static inline ParamMap appinfo;
 
     static inline QStringList apiLines;   // built-in lines, or the developer's override
@@ -52,6 +55,13 @@ public:
     // Root view context, recorded by the launch screen; the token dialog needs it.
     static inline QPointer<QObject> appContext;
     static inline QPointer<AppRouter> router;
+
+    // The token at rest, "" without one (or before the start opened the vault).
+    static QString storedToken();
+    // Login and registration: requests carry token from now on, and it survives a restart.
+    static void keepToken(const QString &token);
+    // Log-out and an ended login: no token in memory nor at rest.
+    static void forgetToken();
 
     // Restores the built-in deployment values and forgets every runtime value.
     static void reset();

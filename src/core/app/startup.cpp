@@ -2,10 +2,12 @@
 
 #include "app/app_global.h"
 #include "app/app_info.h"
+#include "api/request_api.h"
 #include "store/private_files.h"
 #include "app/token_expiry.h"
 #include "app/utils.h"
 #include "app/worker_pool.h"
+#include "store/util_eventbus.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -26,7 +28,7 @@ QStringList Startup::linesOverride(const QStringList &cliLines)
     return lines;
 }
 
-QString Startup::run(const Options &options)
+QString Startup::run(const Options &options, const TokenVault::Options &tokenVault)
 {
     AppGlobal::reset();
     TokenExpiry::reset();
@@ -53,8 +55,19 @@ QString Startup::run(const Options &options)
     // 3. The worker pool, every worker running.
     WorkerPool::start();
 
-    // 4. The stored token.
-    AppGlobal::token = AppGlobal::appBox->text(BoxKeys::token);
+    // 4. The stored token, from the keyring when one answers, else from the main box.
+    AppGlobal::tokenVault = std::make_unique<TokenVault>(AppGlobal::appBox.get(), TokenVault::entryFor(AppGlobal::dataDir));
+    QObject::connect(AppGlobal::tokenVault.get(), &TokenVault::lateToken, AppGlobal::tokenVault.get(), [] {
+        // A keyring slower than the start's wait: the start went on as a guest, and the user
+        // becomes who they were as soon as the keyring has answered.
+        AppGlobal::token = AppGlobal::storedToken();
+        reqUserInfo(nullptr, [](const ApiReply &) {
+            UtilEventbus::instance().fire(EventbusClass(QStringLiteral("login")));
+            UtilEventbus::instance().fire(EventbusClass(QStringLiteral("rightBanner")));
+        });
+    });
+    AppGlobal::tokenVault->open(tokenVault);
+    AppGlobal::token = AppGlobal::storedToken();
 
     // 5.-7. The application-info map: the fallback shape, replaced by the device shape where
     // the platform reports a device identifier.

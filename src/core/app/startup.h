@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/token_vault.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,7 @@ struct Options
 };
 
 // Returns an error text, or an empty text when every step succeeded.
-QString run(const Options &options);
+QString run(const Options &options, const TokenVault::Options &tokenVault = {});
 
 QString defaultDataDir();
 // --line URL (repeatable) first, then VEXA_LINES (comma-separated), else none.

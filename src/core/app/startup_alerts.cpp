@@ -2,12 +2,45 @@
 
 #include "routes/split_routes.h"
 
+#include <algorithm>
+
+namespace {
+// The parts of a version, each without leading zeros, or nothing when it is not digits and dots.
+std::optional<QStringList> versionParts(const QString &version)
+{
+    QStringList parts = version.trimmed().split(QLatin1Char('.'));
+    for (QString &part : parts) {
+        if (part.isEmpty() || std::any_of(part.cbegin(), part.cend(), [](QChar c) { return c < u'0' || c > u'9'; }))
+            return std::nullopt;
+        // Digits compare as numbers of any length once leading zeros are gone.
+        const qsizetype zeros = std::find_if(part.cbegin(), part.cend(), [](QChar c) { return c != u'0'; }) - part.cbegin();
+        part.remove(0, zeros);
+    }
+    return parts;
+}
+} // namespace
+
+std::optional<int> StartupAlerts::compareVersions(const QString &a, const QString &b)
+{
+    const auto left = versionParts(a);
+    const auto right = versionParts(b);
+    if (!left || !right)
+        return std::nullopt;
+    for (qsizetype i = 0; i < std::max(left->size(), right->size()); ++i) {
+        const QString x = left->value(i);   // a missing part is "" (0)
+        const QString y = right->value(i);
+        if (x.size() != y.size())
+            return x.size() < y.size() ? -1 : 1;
+        if (const int order = x.compare(y))
+            return order < 0 ? -1 : 1;
+    }
+    return 0;
+}
+
 bool StartupAlerts::isNewer(const QString &version, const QString &current)
 {
-    bool newOk = false, currentOk = false;
-    const qint64 newest = QString(version).remove(QLatin1Char('.')).toLongLong(&newOk);
-    const qint64 mine = QString(current).remove(QLatin1Char('.')).toLongLong(&currentOk);
-    return newOk && currentOk && mine < newest;
+    const auto order = compareVersions(version, current);
+    return order && *order > 0;
 }
 
 QString StartupAlerts::popUpRoute(const QString &urlStr)

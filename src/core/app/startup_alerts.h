@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The chain of alerts that follows a successful start: the update alert when a newer version
 // exists, then the pop-up adverts one by one, then (after the last pop-up only) the
@@ -28,8 +29,11 @@ public:
         std::function<void(qint64 reportId, qint64 reportType)> reportClick;
     };
 
-    // Whether version (digits and dots) is newer than current; texts that are not whole numbers
-    // once the dots are gone never are.
+    // Compares two versions part by part, each dot-separated part as a number and a missing
+    // part as 0 ("1.10.0" is after "1.9.9", "1.4" equals "1.4.0"): below 0 when a is older, 0
+    // when equal, above 0 when newer; nothing when either is not digits and dots.
+    static std::optional<int> compareVersions(const QString &a, const QString &b);
+    // Whether version is newer than current; a text that is not a version never is.
     static bool isNewer(const QString &version, const QString &current);
     // The route of a pop-up advert of type "router" ("name??a=1&b=2", values not decoded).
     static QString popUpRoute(const QString &urlStr);

@@ -20,12 +20,6 @@ State &state()
     return s;
 }
 
-void forgetToken()
-{
-    AppGlobal::token.clear();
-    if (AppGlobal::appBox)
-        AppGlobal::appBox->remove(BoxKeys::token);
-}
 } // namespace
 
 void TokenExpiry::setPresenter(Presenter p)
@@ -39,7 +33,7 @@ void TokenExpiry::check(const QJsonObject &answer)
         return;
     State &s = state();
     if (s.starting) {
-        forgetToken();
+        AppGlobal::forgetToken();
         s.loginAfterStart = true;
         return;
     }
@@ -57,7 +51,7 @@ void TokenExpiry::check(const QJsonObject &answer)
 void TokenExpiry::confirm()
 {
     state().asking = true;
-    forgetToken();
+    AppGlobal::forgetToken();
     // The confirmation finishes even when the window that asked is gone: it only touches the
     // store, the bus and the router.
     reqUserInfo(nullptr, [](const ApiReply &) {

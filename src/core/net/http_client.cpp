@@ -32,7 +32,7 @@ HttpClient::HttpClient(const Options &options, QObject *parent)
 
 ParamMap HttpClient::requestParams(const ParamMap &params)
 {
-    const QString stored = AppGlobal::appBox ? AppGlobal::appBox->text(BoxKeys::token) : QString();
+    const QString stored = AppGlobal::storedToken();
     if (!stored.isEmpty())
         AppGlobal::token = stored;
     ParamMap merged = AppGlobal::appinfo;

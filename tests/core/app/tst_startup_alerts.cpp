@@ -68,6 +68,44 @@ private slots:
         QCOMPARE(StartupAlerts::isNewer(newest, "1.4.0"), newer);
     }
 
+    // Versions compare part by part as numbers, a missing part counting as 0; -2 stands for
+    // "not a version".
+    void versionOrder_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order");
+        QTest::newRow("a two-digit part is newer") << "1.10.0" << "1.9.9" << 1;
+        QTest::newRow("the first part decides") << "2.0.0" << "1.10.0" << 1;
+        QTest::newRow("older the other way round") << "1.10.0" << "2.0.0" << -1;
+        QTest::newRow("user center example") << "1.1.0" << "1.0.9" << 1;
+        QTest::newRow("launch example") << "1.4.1" << "1.4.0" << 1;
+        QTest::newRow("equal") << "1.4.0" << "1.4.0" << 0;
+        QTest::newRow("missing part is 0") << "1.4" << "1.4.0" << 0;
+        QTest::newRow("an extra part") << "1.4.0.1" << "1.4" << 1;
+        QTest::newRow("leading zeros") << "01.04" << "1.4" << 0;
+        QTest::newRow("spaces around") << " 1.4.0 " << "1.4.0" << 0;
+        QTest::newRow("longer than any integer") << "123456789012345678901234.0" << "99999999999999999999.9" << 1;
+        QTest::newRow("single number") << "100" << "99" << 1;
+        QTest::newRow("letters") << "1.4.x" << "1.4.0" << -2;
+        QTest::newRow("empty") << "" << "1.4.0" << -2;
+        QTest::newRow("empty part") << "1..4" << "1.4" << -2;
+        QTest::newRow("trailing dot") << "1.4." << "1.4" << -2;
+        QTest::newRow("sign") << "-1.4" << "1.4" << -2;
+        QTest::newRow("own version not a version") << "1.4.1" << "dev" << -2;
+    }
+    void versionOrder()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        const std::optional<int> got = StartupAlerts::compareVersions(a, b);
+        QCOMPARE(got.value_or(-2), order);
+        QCOMPARE(StartupAlerts::isNewer(a, b), order == 1);
+        if (got)
+            QCOMPARE(*StartupAlerts::compareVersions(b, a), -order);
+    }
+
     void chain_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -168,6 +168,43 @@ private slots:
         QCOMPARE(user.call("/api/home/exchange", "{'cdk':'NOSUCHCODE'}").status, 0);
     }
 
+    // A seeded code works once, whoever asks and however many ask at once; a code made for
+    // several uses works that often, once per account.
+    void redeemCodesWorkOnceEvenUnderConcurrentUse()
+    {
+        const QString single = m_server->db().sql().scalar("SELECT code FROM redeem_codes LIMIT 1").toString();
+        QCOMPARE(scalar("SELECT MAX(uses_left) FROM redeem_codes"), 1);
+        m_server->db().sql().exec("INSERT INTO redeem_codes (code, coins, vip_days, uses_left) VALUES ('FIVEUSES', 10, 0, 5)");
+
+        QList<ApiSession> users;
+        for (int i = 0; i < 8; ++i)
+            users.append(ApiSession::registered(*m_server, QStringLiteral("redeemer%1").arg(i)));
+        const auto redeemAll = [&](const QString &code) {
+            QList<QJsonObject> params;
+            for (const ApiSession &user : users)
+                params.append(QJsonObject{{"cdk", code}, {"token", user.token()}});
+            // How many took the code, and what the others were told.
+            QMap<QString, int> outcomes;
+            for (const ResponseModel &answer : users.first().callAll("/api/home/exchange", params))
+                ++outcomes[answer.ok() ? QStringLiteral("ok") : answer.msg];
+            return outcomes;
+        };
+        QCOMPARE(redeemAll(single), (QMap<QString, int>{{"ok", 1}, {"兑换码无效或已用完", 7}}));
+        QCOMPARE(scalar("SELECT SUM(money) FROM users WHERE username LIKE 'redeemer%'"), 100);
+        QCOMPARE(scalar("SELECT uses_left FROM redeem_codes WHERE code = ?1", {single}), 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM redeem_uses WHERE code = ?1", {single}), 1);
+
+        QCOMPARE(redeemAll("fiveuses"), (QMap<QString, int>{{"ok", 5}, {"兑换码无效或已用完", 3}}));
+        QCOMPARE(scalar("SELECT SUM(money) FROM users WHERE username LIKE 'redeemer%'"), 150);
+        // An account that used a code of several uses is told so, even while uses are left.
+        m_server->db().sql().exec("UPDATE redeem_codes SET uses_left = 1 WHERE code = 'FIVEUSES'");
+        const qint64 used = scalar("SELECT user_id FROM redeem_uses WHERE code = 'FIVEUSES' LIMIT 1");
+        const auto user = std::find_if(users.cbegin(), users.cend(), [used](const ApiSession &u) { return u.userId() == used; });
+        QVERIFY(user != users.cend());
+        QCOMPARE(user->call("/api/home/exchange", "{'cdk':'FIVEUSES'}").msg, QString("你已经使用过这个兑换码"));
+        QCOMPARE(scalar("SELECT uses_left FROM redeem_codes WHERE code = 'FIVEUSES'"), 1);
+    }
+
     void bankCardsAreAddedAndDeletedByTheirOwnerOnly()
     {
         const ApiSession user = ApiSession::registered(*m_server, "carder");

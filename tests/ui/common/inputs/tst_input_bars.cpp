@@ -352,8 +352,8 @@ private slots:
     void objectStoreUpload()
     {
         const QString token = ApiSession::demo(*m_client->server()).token();
-        AppGlobal::appBox->put(BoxKeys::token, token);
-        const auto signOut = qScopeGuard([] { AppGlobal::appBox->remove(BoxKeys::token); });
+        AppGlobal::keepToken(token);
+        const auto signOut = qScopeGuard([] { AppGlobal::forgetToken(); });
         Awaiter<ApiReply> target;
         reqR2Info(nullptr, target.callback());
         QVERIFY(target.wait(20000));

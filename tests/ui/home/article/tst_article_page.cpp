@@ -88,7 +88,7 @@ private slots:
         });
         connect(GoSplitRouters::instance(), &GoSplitRouters::pushRequested, this,
                 [this](const QUrl &, const QVariantMap &, const QString &route) { m_routes << route; });
-        AppGlobal::appBox->put(BoxKeys::token, ApiSession::demo(server()).token());
+        AppGlobal::keepToken(ApiSession::demo(server()).token());
         // Notices close (and run what waits for them) only where an overlay layer draws them.
         m_overlays = showQml("import QtQuick\nimport Vexa\nItem { OverlayLayer { objectName: \"overlayLayer\" } }");
     }

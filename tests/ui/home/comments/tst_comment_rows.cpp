@@ -111,14 +111,10 @@ private slots:
         m_routes.clear();
         signIn(m_token);
     }
-    // The client sends the token its box holds.
+    // The client sends the token it keeps.
     static void signIn(const QString &token)
     {
-        if (token.isEmpty())
-            AppGlobal::appBox->remove(BoxKeys::token);
-        else
-            AppGlobal::appBox->put(BoxKeys::token, token);
-        AppGlobal::token = token;
+        AppGlobal::keepToken(token);
     }
 
     // Up to three replies all show without a link; from four on (listed or counted), the first
