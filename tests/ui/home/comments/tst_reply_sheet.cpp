@@ -6,7 +6,6 @@
 #include "qml_view.h"
 #include "quick_find.h"
 #include "screenshots.h"
-#include "store/kv_box.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -88,7 +87,7 @@ private slots:
     {
         m_client = std::make_unique<ClientFixture>();
         m_client->startServer();
-        AppGlobal::appBox->put(BoxKeys::token, ApiSession::demo(server()).token());
+        AppGlobal::keepToken(ApiSession::demo(server()).token());
         // The demo thread with more replies than a row shows.
         m_head = server().db().count(QStringLiteral("SELECT parent_id FROM content_comments WHERE parent_id > 0 "
                                                     "GROUP BY parent_id HAVING COUNT(*) > 3 ORDER BY parent_id LIMIT 1"));
