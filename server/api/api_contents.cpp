@@ -98,7 +98,7 @@ QJsonObject contentRecord(ApiRequest &request, qint64 cid)
                             {request.viewer()})
                == 0)
         throw ApiRefusal{QStringLiteral("该内容为会员专享，开通会员即可阅读")};
-    request.db.sql().exec(QStringLiteral("UPDATE contents SET view_num = view_num + 1 WHERE id = ?1"), {cid});
+    request.views.add(ViewCounts::Of::Content, cid);
     QJsonObject out = cur;
     out.remove(QStringLiteral("secret"));
     out.remove(QStringLiteral("author_id"));

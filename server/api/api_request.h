@@ -2,6 +2,7 @@
 
 #include "server_config.h"
 #include "db/server_db.h"
+#include "db/view_counts.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -28,6 +29,7 @@ struct ApiRequest
     QJsonObject params;
     ServerDb &db;
     const ServerConfig &config;
+    ViewCounts &views; // the process's counts of views, written in batches
     std::optional<qint64> userId; // the account behind a valid token
     QString oauthId;
     QString clientAddress; // the address the request came from, for limits per address
