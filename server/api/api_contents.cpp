@@ -66,8 +66,8 @@ ApiAnswer listContents(ApiRequest &request)
     // Every client opens the first page of a feed, and it is the same for everyone (nothing of
     // it depends on the caller): it is kept rather than built from the rows each time.
     if (pageNo == 1)
-        return ApiAnswer::ok(request.db.cached(QStringLiteral("contents"), QStringLiteral("list_contents/%1").arg(mid),
-                                               firstPageMaxAgeMs, [&] { return contentsPage(request, mid, pageNo); }));
+        return ApiAnswer::ok(request.db.kept(QStringLiteral("contents"), QStringLiteral("list_contents/%1").arg(mid),
+                                             firstPageMaxAgeMs, [&] { return contentsPage(request, mid, pageNo); }));
     return ApiAnswer::ok(contentsPage(request, mid, pageNo));
 }
 

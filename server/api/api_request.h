@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Thrown by the parameter readers and by handlers to refuse a call with a message for the
@@ -65,12 +66,15 @@ struct ApiAnswer
     int status = 1;
     QString msg;
     QJsonValue data = QJsonValue::Undefined;
+    // For a kept answer: where the bytes it is sent as are kept (see ServerDb::kept).
+    std::shared_ptr<QByteArray> sent;
 
     static ApiAnswer ok(const QJsonValue &data = QJsonValue::Undefined, const QString &msg = QStringLiteral("ok"))
     {
-        return {1, msg, data};
+        return {1, msg, data, {}};
     }
-    static ApiAnswer refuse(const QString &msg) { return {0, msg, QJsonValue::Undefined}; }
+    static ApiAnswer ok(const ServerDb::Kept &kept) { return {1, QStringLiteral("ok"), kept.data, kept.sent}; }
+    static ApiAnswer refuse(const QString &msg) { return {0, msg, QJsonValue::Undefined, {}}; }
     QJsonObject toJson() const;
 };
 

@@ -91,7 +91,14 @@ HttpResponse uploadAnswer(const QJsonObject &answer)
 
 HttpResponse sealed(int status, const ApiAnswer &answer)
 {
-    return HttpResponse::bytes(status, jsonMime, Envelope::seal(answer.toJson()));
+    // A kept answer is sealed once: the answer cipher has no part that changes per message, so
+    // every caller of it would get these same bytes.
+    if (answer.sent && !answer.sent->isEmpty())
+        return HttpResponse::bytes(status, jsonMime, *answer.sent);
+    const QByteArray bytes = Envelope::seal(answer.toJson());
+    if (answer.sent)
+        *answer.sent = bytes;
+    return HttpResponse::bytes(status, jsonMime, bytes);
 }
 } // namespace
 
