@@ -2,6 +2,7 @@
 // check (every page read) and the header check, against a bare open of the same file that reads
 // the same first page of entries.
 #include "store/kv_box.h"
+#include "times_reporter.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -11,7 +12,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 
 namespace {
 const QString cacheName = QStringLiteral("vexabox_ImageCache");
@@ -61,30 +61,6 @@ void bareOpen(benchmark::State &state)
     }
 }
 
-// Prints each check's time as a multiple of the bare open's.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            m_seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double bare = m_seconds["bareOpen"];
-        for (const char *name : {"openWholeCheck", "openHeaderCheck"}) {
-            if (bare > 0 && m_seconds.count(name))
-                std::printf("%s: %.1f ms, %.1fx the bare open (%.2f ms)\n", name, m_seconds[name] * 1e3,
-                            m_seconds[name] / bare, bare * 1e3);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
 } // namespace
 
 BENCHMARK(openWholeCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -95,8 +71,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // Wall time: opening a box waits on the disk.
+    TimesReporter reporter(TimesReporter::Clock::Wall);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const double bare = reporter.seconds("bareOpen");
+    for (const char *name : {"openWholeCheck", "openHeaderCheck"}) {
+        if (const double ratio = reporter.ratio(name, "bareOpen"))
+            std::printf("%s: %.1f ms, %.1fx the bare open (%.2f ms)\n", name, reporter.seconds(name) * 1e3, ratio, bare * 1e3);
+    }
     return 0;
 }

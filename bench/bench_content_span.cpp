@@ -4,6 +4,7 @@
 #include "client_fixture.h"
 #include "common/engine_setup.h"
 #include "text/rich_text.h"
+#include "times_reporter.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 
 Q_IMPORT_QML_PLUGIN(VexaPlugin)
 
@@ -77,18 +77,6 @@ void bareRichText(benchmark::State &state)
     drawColumn(state, "Text { width: 500; wrapMode: Text.Wrap; textFormat: Text.RichText; text: modelData }", html);
 }
 
-// Keeps each benchmark's time per iteration so that the ratio can be printed.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedCPUTime(); // wall time swings with the machine's load
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 } // namespace
 
 BENCHMARK(contentSpans)->Unit(benchmark::kMillisecond);
@@ -99,12 +87,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimesReporter reporter(TimesReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto spans = reporter.times.find("contentSpans");
-    const auto bare = reporter.times.find("bareRichText");
-    if (spans != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-        std::printf("%d content spans cost %.2fx the bare rich-text items\n", rows, spans->second / bare->second);
+    if (const double ratio = reporter.ratio("contentSpans", "bareRichText"))
+        std::printf("%d content spans cost %.2fx the bare rich-text items\n", rows, ratio);
     return 0;
 }

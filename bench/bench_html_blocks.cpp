@@ -3,6 +3,7 @@
 // run it with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true.
 #include "text/html_blocks.h"
 #include "text/image_preview.h"
+#include "times_reporter.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -86,38 +87,6 @@ void blocksWithRichText(benchmark::State &state)
     }
 }
 
-// Prints each benchmark and then, per body, how many times the bare parser's processor time it
-// takes.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // Processor time: on a shared machine the wall clock mostly measures the neighbours.
-        // With repetitions the median stands for the benchmark.
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            m_times[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto &[name, time] : m_times) {
-            const std::size_t slash = name.find('/');
-            if (slash == std::string::npos || name.compare(0, slash, "bareGumbo") == 0)
-                continue;
-            const auto bare = m_times.find("bareGumbo" + name.substr(slash));
-            if (bare != m_times.end())
-                std::printf("%-34s %.2fx the bare parser\n", name.c_str(), time / bare->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 } // namespace
 
 // Positive arguments: an article body of that many bytes; negative: that depth of nesting.
@@ -129,8 +98,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimesReporter reporter(TimesReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // Per body, how many times the bare parser's time each walk takes.
+    for (const std::string &name : reporter.names()) {
+        const std::size_t slash = name.find('/');
+        if (slash == std::string::npos || name.compare(0, slash, "bareGumbo") == 0)
+            continue;
+        if (const double ratio = reporter.ratio(name, "bareGumbo" + name.substr(slash)))
+            std::printf("%-34s %.2fx the bare parser\n", name.c_str(), ratio);
+    }
     return 0;
 }

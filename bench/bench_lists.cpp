@@ -6,6 +6,7 @@
 // end, from CPU time. The time is the model's and the delegates' work (creating, binding, laying
 // out text); drawing is left out, as it is the same for all three.
 #include "lists/paged_list_model.h"
+#include "times_reporter.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace {
@@ -328,30 +330,10 @@ const char *formName(Form form)
     return "";
 }
 
-// Keeps each run's CPU time so the ratios can be printed after the table; the work is on one
-// thread, and CPU time holds steady on a machine that others share.
-class RatioReporter : public benchmark::ConsoleReporter
+// figure gives a measure by its name: a time or the bytes of a row.
+void printRatios(const char *what, const std::function<double(const std::string &)> &figure, const std::string &prefix)
 {
-public:
-    std::map<std::string, double> times;
-    RatioReporter()
-        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
-    {
-    }
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-};
-
-void printRatios(const char *what, const std::map<std::string, double> &times, const std::string &prefix)
-{
-    const auto at = [&](Form form) {
-        const auto it = times.find(prefix + formName(form));
-        return it == times.end() ? 0.0 : it->second;
-    };
+    const auto at = [&](Form form) { return figure(prefix + formName(form)); };
     if (at(Form::PerField) <= 0)
         return;
     std::printf("%-28s whole-map / per-field = %5.2fx   per-field / bare = %5.2fx\n", what,
@@ -372,19 +354,22 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((std::string("like_toggles_1000/") + formName(form)).c_str(), likeToggles, form)
             ->Unit(benchmark::kMillisecond);
     }
-    RatioReporter reporter;
+    // Processor time: the work is on one thread, and it holds steady on a machine others share.
+    TimesReporter reporter(TimesReporter::Clock::Cpu,
+                           isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
+    const auto time = [&reporter](const std::string &name) { return reporter.seconds(name); };
     std::printf("\n");
-    printRatios("scrolling 1,500 cards:", reporter.times, "scroll_1500_cards/");
-    printRatios("1,000 like toggles:", reporter.times, "like_toggles_1000/");
+    printRatios("scrolling 1,500 cards:", time, "scroll_1500_cards/");
+    printRatios("1,000 like toggles:", time, "like_toggles_1000/");
     const QJsonArray list = cards();
     std::map<std::string, double> memory;
     for (Form form : {Form::PerField, Form::WholeMap, Form::Bare}) {
         memory[std::string("memory/") + formName(form)] = bytesPerRow(form, list);
         std::printf("memory per row, %-10s %8.0f bytes\n", formName(form), memory[std::string("memory/") + formName(form)]);
     }
-    printRatios("memory per row:", memory, "memory/");
+    printRatios("memory per row:", [&memory](const std::string &name) { return memory[name]; }, "memory/");
     benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -204,6 +205,17 @@ public:
     }
 };
 
+// A published article that a guest may read.
+qint64 firstArticle(VexaServer &server)
+{
+    return server.db()
+        .sql()
+        .scalar(QStringLiteral("SELECT c.id FROM contents c LEFT JOIN categories cat ON cat.id = c.category_id "
+                               "WHERE c.status = 2 AND c.type = 'post' AND COALESCE(cat.type, '') <> 'secret' "
+                               "ORDER BY c.id LIMIT 1"))
+        .toLongLong();
+}
+
 struct Operation
 {
     const char *name;
@@ -232,10 +244,7 @@ int main(int argc, char **argv)
     const QString token = opened(body).value(QStringLiteral("data")).toString();
     SqliteDb &sql = server.db().sql();
     const qint64 front = sql.scalar(QStringLiteral("SELECT id FROM categories WHERE show_first = 1")).toLongLong();
-    const qint64 article = sql.scalar(QStringLiteral("SELECT c.id FROM contents c LEFT JOIN categories cat ON cat.id = c.category_id "
-                                                     "WHERE c.status = 2 AND c.type = 'post' AND COALESCE(cat.type, '') <> 'secret' "
-                                                     "ORDER BY c.id LIMIT 1"))
-                               .toLongLong();
+    const qint64 article = firstArticle(server);
 
     const std::vector<Operation> operations = {
         {"checkLine", "/api/callback/checkLine", {}},
@@ -282,6 +291,24 @@ int main(int argc, char **argv)
         }
     }
 
+    if (only.isEmpty() || only == "detail_content") {
+        // Whether reading an article scales with the cores: the same load on a server of one
+        // worker and on one of the default number, measured back to back.
+        ServerConfig oneWorker;
+        oneWorker.http.workers = 1;
+        LocalServer single(oneWorker);
+        const QJsonObject params{{"cid", firstArticle(single.server())}};
+        std::printf("\ndetail_content by workers (%d cores):", QThread::idealThreadCount());
+        for (const int connections : {8, 64}) {
+            const Figures one = load(single.port(), distinctRequests("/api/contents/detail_content", params, 60000),
+                                     connections, seconds);
+            const Figures all = load(port, distinctRequests("/api/contents/detail_content", {{"cid", article}}, 60000),
+                                     connections, seconds);
+            std::printf("  %d connections: 1 worker %.0f/s, default %.0f/s (%.2fx)", connections, one.perSecond,
+                        all.perSecond, all.perSecond / one.perSecond);
+        }
+        std::printf("\n");
+    }
     if (!only.isEmpty())
         return 0;
 

@@ -29,6 +29,8 @@ struct ServerConfig
     QString backupLine;       // empty: the first port's line
     HttpLimits http;
     UploadLimits uploads;
+    // Views are counted in memory and written together at most this much later.
+    int viewFlushMs = 1000;
 
     QString baseUrl(quint16 port) const { return QStringLiteral("http://%1:%2").arg(host).arg(port); }
     QString lineUrl(quint16 port) const { return baseUrl(port) + QStringLiteral("/api.php"); }

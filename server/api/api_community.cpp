@@ -138,7 +138,7 @@ ApiAnswer topicDetail(ApiRequest &request)
     const QJsonArray found = topicList(request, QStringLiteral("t.id = ?3"), {topic}, 1, 0);
     if (found.isEmpty())
         throw ApiRefusal{QStringLiteral("话题不存在")};
-    request.db.sql().exec(QStringLiteral("UPDATE topics SET view_num = view_num + 1 WHERE id = ?1"), {topic});
+    request.views.add(ViewCounts::Of::Topic, topic);
     return ApiAnswer::ok(found.first());
 }
 
@@ -160,7 +160,7 @@ ApiAnswer postDetail(ApiRequest &request)
     detail.insert(QStringLiteral("shareText"),
                   QStringLiteral("分享一篇帖子《%1》：%2")
                       .arg(detail.value(QStringLiteral("title")).toString(), request.db.setting(QStringLiteral("office_site"))));
-    request.db.sql().exec(QStringLiteral("UPDATE posts SET view_num = view_num + 1 WHERE id = ?1"), {id});
+    request.views.add(ViewCounts::Of::Post, id);
     return ApiAnswer::ok(QJsonObject{{QStringLiteral("detail"), detail}, {QStringLiteral("banner"), banners(request)}});
 }
 

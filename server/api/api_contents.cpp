@@ -66,8 +66,8 @@ ApiAnswer listContents(ApiRequest &request)
     // Every client opens the first page of a feed, and it is the same for everyone (nothing of
     // it depends on the caller): it is kept rather than built from the rows each time.
     if (pageNo == 1)
-        return ApiAnswer::ok(request.db.cached(QStringLiteral("contents"), QStringLiteral("list_contents/%1").arg(mid),
-                                               firstPageMaxAgeMs, [&] { return contentsPage(request, mid, pageNo); }));
+        return ApiAnswer::ok(request.db.kept(QStringLiteral("contents"), QStringLiteral("list_contents/%1").arg(mid),
+                                             firstPageMaxAgeMs, [&] { return contentsPage(request, mid, pageNo); }));
     return ApiAnswer::ok(contentsPage(request, mid, pageNo));
 }
 
@@ -98,7 +98,7 @@ QJsonObject contentRecord(ApiRequest &request, qint64 cid)
                             {request.viewer()})
                == 0)
         throw ApiRefusal{QStringLiteral("该内容为会员专享，开通会员即可阅读")};
-    request.db.sql().exec(QStringLiteral("UPDATE contents SET view_num = view_num + 1 WHERE id = ?1"), {cid});
+    request.views.add(ViewCounts::Of::Content, cid);
     QJsonObject out = cur;
     out.remove(QStringLiteral("secret"));
     out.remove(QStringLiteral("author_id"));

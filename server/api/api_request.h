@@ -2,6 +2,7 @@
 
 #include "server_config.h"
 #include "db/server_db.h"
+#include "db/view_counts.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Thrown by the parameter readers and by handlers to refuse a call with a message for the
@@ -28,6 +30,7 @@ struct ApiRequest
     QJsonObject params;
     ServerDb &db;
     const ServerConfig &config;
+    ViewCounts &views; // the process's counts of views, written in batches
     std::optional<qint64> userId; // the account behind a valid token
     QString oauthId;
     QString clientAddress; // the address the request came from, for limits per address
@@ -63,12 +66,15 @@ struct ApiAnswer
     int status = 1;
     QString msg;
     QJsonValue data = QJsonValue::Undefined;
+    // For a kept answer: where the bytes it is sent as are kept (see ServerDb::kept).
+    std::shared_ptr<QByteArray> sent;
 
     static ApiAnswer ok(const QJsonValue &data = QJsonValue::Undefined, const QString &msg = QStringLiteral("ok"))
     {
-        return {1, msg, data};
+        return {1, msg, data, {}};
     }
-    static ApiAnswer refuse(const QString &msg) { return {0, msg, QJsonValue::Undefined}; }
+    static ApiAnswer ok(const ServerDb::Kept &kept) { return {1, QStringLiteral("ok"), kept.data, kept.sent}; }
+    static ApiAnswer refuse(const QString &msg) { return {0, msg, QJsonValue::Undefined, {}}; }
     QJsonObject toJson() const;
 };
 

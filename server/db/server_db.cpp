@@ -63,10 +63,16 @@ QJsonObject ServerDb::cached(const QString &name, const std::function<QJsonObjec
 QJsonObject ServerDb::cached(const QString &name, const QString &key, qint64 maxAgeMs,
                              const std::function<QJsonObject()> &build)
 {
+    return kept(name, key, maxAgeMs, build).data;
+}
+
+ServerDb::Kept ServerDb::kept(const QString &name, const QString &key, qint64 maxAgeMs,
+                              const std::function<QJsonObject()> &build)
+{
     const QVariant stored = m_db.scalar(QStringLiteral("SELECT version FROM data_versions WHERE name = ?1"), {name});
     // Without a counter for name the answer is built every time rather than kept stale.
     if (!stored.isValid())
-        return build();
+        return {build(), std::make_shared<QByteArray>()};
     const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now().time_since_epoch())
                            .count();
@@ -74,7 +80,7 @@ QJsonObject ServerDb::cached(const QString &name, const QString &key, qint64 max
     if (entry == m_cache.cend() || entry->version != stored.toLongLong()
         || (maxAgeMs > 0 && now - entry->builtAtMs > maxAgeMs)) {
         // Kept only once built: a build that refuses (an unknown key) leaves nothing behind.
-        entry = m_cache.insert(key, Cached{stored.toLongLong(), now, build()});
+        entry = m_cache.insert(key, Cached{stored.toLongLong(), now, {build(), std::make_shared<QByteArray>()}});
     }
-    return entry->value;
+    return entry->kept;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // The backend's database, brought to the newest schema by its migrations on open. One object
 // is one connection, used by one thread; the server gives each of its threads its own.
@@ -39,6 +40,16 @@ public:
     // them apart), kept at most maxAgeMs: their counters of views move without a change count.
     QJsonObject cached(const QString &name, const QString &key, qint64 maxAgeMs, const std::function<QJsonObject()> &build);
 
+    // A whole answer's data kept as above, with room for the bytes it is sent as. Only for data
+    // that is the same for every caller: the first caller's bytes go to all the others, so that
+    // while it is kept it is neither queried nor written out again.
+    struct Kept
+    {
+        QJsonObject data;
+        std::shared_ptr<QByteArray> sent; // empty until the first caller's answer is sent
+    };
+    Kept kept(const QString &name, const QString &key, qint64 maxAgeMs, const std::function<QJsonObject()> &build);
+
     static const QList<QString> &migrations();
 
 private:
@@ -46,7 +57,7 @@ private:
     {
         qint64 version = -1;
         qint64 builtAtMs = 0;
-        QJsonObject value;
+        Kept kept;
     };
     mutable SqliteDb m_db;
     QHash<QString, Cached> m_cache;

@@ -91,7 +91,14 @@ HttpResponse uploadAnswer(const QJsonObject &answer)
 
 HttpResponse sealed(int status, const ApiAnswer &answer)
 {
-    return HttpResponse::bytes(status, jsonMime, Envelope::seal(answer.toJson()));
+    // A kept answer is sealed once: the answer cipher has no part that changes per message, so
+    // every caller of it would get these same bytes.
+    if (answer.sent && !answer.sent->isEmpty())
+        return HttpResponse::bytes(status, jsonMime, *answer.sent);
+    const QByteArray bytes = Envelope::seal(answer.toJson());
+    if (answer.sent)
+        *answer.sent = bytes;
+    return HttpResponse::bytes(status, jsonMime, bytes);
 }
 } // namespace
 
@@ -118,6 +125,9 @@ VexaServer::~VexaServer()
 {
     if (m_http)
         m_http->stop();
+    // After the last request: every view counted is written before the database is left.
+    if (m_views)
+        m_views->stop();
 }
 
 bool VexaServer::start(ServerConfig config, QString *error)
@@ -138,6 +148,7 @@ bool VexaServer::start(ServerConfig config, QString *error)
     if (!DemoSeed::seedIfEmpty(mine, config.dataDir))
         return fail(QStringLiteral("demo content: %1").arg(mine.lastError()));
     m_media.setDataDir(config.dataDir);
+    m_views = std::make_unique<ViewCounts>(config.effectiveDbPath(), config.viewFlushMs);
 
     m_http = std::make_unique<HttpServer>(static_cast<HttpService &>(*this), config.http);
     m_http->setSpoolDir(m_media.spoolDir());
@@ -301,7 +312,7 @@ HttpResponse VexaServer::callApi(const QString &path, const QByteArray &body, co
         return HttpResponse::text(400, QByteArray(ReplayGuard::refusal));
 
     ServerDb &connection = db();
-    ApiRequest request{path, opened.params, connection, m_config, std::nullopt,
+    ApiRequest request{path, opened.params, connection, m_config, *m_views, std::nullopt,
                        opened.params.value(QStringLiteral("oauth_id")).toString()};
     request.clientAddress = clientAddress;
     request.now = now;

@@ -2,6 +2,7 @@
 
 #include "api/api_request.h"
 #include "db/server_db.h"
+#include "db/view_counts.h"
 #include "http/http_server.h"
 #include "http/http_service.h"
 #include "media/media_store.h"
@@ -33,6 +34,8 @@ public:
     // The calling thread's connection to the database (each thread has its own).
     ServerDb &db();
     const ApiRegistry &registry() const { return m_registry; }
+    // Views counted but not yet written; set up by start().
+    ViewCounts &views() { return *m_views; }
 
     // The clock the envelope's age is checked against (tests move it); set before start().
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
@@ -55,6 +58,7 @@ private:
     bool m_logging = true;
     std::mutex m_dbLock;
     QHash<Qt::HANDLE, std::shared_ptr<ServerDb>> m_dbs;
+    std::unique_ptr<ViewCounts> m_views;
     // Last: stopped first, before what its workers use goes away.
     std::unique_ptr<HttpServer> m_http;
 };

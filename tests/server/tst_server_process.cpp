@@ -2,6 +2,7 @@
 #include "client_fixture.h"
 #include "app/app_global.h"
 #include "api/request_api.h"
+#include "db/server_db.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -73,6 +74,27 @@ private slots:
         QVERIFY(!requests.contains(token));
         QVERIFY(!requests.contains(m_demoPassword));
         QVERIFY(!requests.contains("username"));
+    }
+
+    // Last, as it ends the server: a terminate is a clean stop that writes the views still held.
+    void terminateStopsCleanly()
+    {
+        ClientFixture client({m_line});
+        AppGlobal::currentLine = m_line;
+        ServerDb db;
+        QVERIFY(db.open(m_dir.path() + QStringLiteral("/vexa-server.sqlite")));
+        const qint64 cid = db.count(QStringLiteral("SELECT id FROM contents WHERE status = 2 AND category_id IN "
+                                                   "(SELECT id FROM categories WHERE type <> 'secret') ORDER BY id LIMIT 1"));
+        const QString views = QStringLiteral("SELECT view_num FROM contents WHERE id = ?1");
+        const qint64 before = db.count(views, {cid});
+        const int count = 5;
+        for (int i = 0; i < count; ++i)
+            QVERIFY(call("/api/contents/detail_content", ParamMap{{"cid", cid}, {"n", i}}).ok());
+        m_server.terminate();
+        QVERIFY(m_server.waitForFinished(20000));
+        QCOMPARE(m_server.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_server.exitCode(), 0);
+        QCOMPARE(db.count(views, {cid}), before + count);
     }
 };
 

@@ -25,6 +25,9 @@ public:
     // config gives its limits (its folder and ports are the fixture's).
     VexaServer &startServer(int lines = 1, ServerConfig config = {});
     VexaServer *server() { return m_server.get(); }
+    // Stops the server as a clean shutdown does; its folder stays, for reading what it left.
+    void stopServer() { m_server.reset(); }
+    QString serverDataDir() const { return m_serverDir.path(); }
 
 private:
     QTemporaryDir m_clientDir;
