@@ -1,0 +1,87 @@
+#pragma once
+
+#include "common/go_split_routers.h"
+#include "common/ui_utils.h"
+#include "quick_find.h"
+#include "store/util_eventbus.h"
+
+#include <QObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+
+// What the account pages do to the rest of the program, recorded for a test: the notices they
+// show, the routes they open, the pops they ask for and the events they fire.
+class PageEffects : public QObject
+{
+public:
+    PageEffects()
+        : m_overlays(UiUtils::instance(), &UiUtils::overlayRequested)
+        , m_pops(GoSplitRouters::instance(), &GoSplitRouters::popRequested)
+    {
+        connect(GoSplitRouters::instance(), &GoSplitRouters::pushRequested, this,
+                [this](const QUrl &, const QVariantMap &, const QString &route) { routes << route; });
+        UtilEventbus::instance().listenAny(this, [this](const QVariantMap &event) {
+            events << event.value(QStringLiteral("name")).toString();
+        });
+    }
+
+    QStringList notices() const
+    {
+        QStringList out;
+        for (const QList<QVariant> &args : m_overlays)
+            if (args.first().toMap().value(QStringLiteral("kind")) == QLatin1String("text"))
+                out << args.first().toMap().value(QStringLiteral("message")).toString();
+        return out;
+    }
+    // The overlay requests of one kind ("dialog", "gif", "sloading", "update" ...).
+    QList<QVariantMap> overlays(const QString &kind) const
+    {
+        QList<QVariantMap> out;
+        for (const QList<QVariant> &args : m_overlays)
+            if (args.first().toMap().value(QStringLiteral("kind")) == kind)
+                out << args.first().toMap();
+        return out;
+    }
+    int pops() const { return int(m_pops.size()); }
+    void clear()
+    {
+        m_overlays.clear();
+        m_pops.clear();
+        routes.clear();
+        events.clear();
+    }
+
+    QStringList routes;
+    QStringList events;
+
+private:
+    QSignalSpy m_overlays;
+    QSignalSpy m_pops;
+};
+
+// The texts of a dialog body made of spans (UiUtils::paragraph), joined.
+inline QString spansText(const QVariant &content)
+{
+    QString out;
+    for (const QVariant &span : content.toList())
+        out += span.toMap().value(QStringLiteral("text")).toString();
+    return out;
+}
+
+// Answers the newest dialog showing in the window's overlay layer as its confirm (or cancel)
+// button would.
+inline bool answerDialog(QQuickWindow *window, bool confirm)
+{
+    if (!QTest::qWaitFor([window] { return !overlaysNamed(window, QStringLiteral("showDialog")).isEmpty(); }, 10000))
+        return false;
+    QQuickItem *dialog = overlaysNamed(window, QStringLiteral("showDialog")).last();
+    return QMetaObject::invokeMethod(dialog, "dismiss", Q_ARG(QVariant, confirm));
+}
+
+inline void clickItem(QQuickWindow *window, QQuickItem *item)
+{
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
