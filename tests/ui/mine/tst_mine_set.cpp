@@ -1,4 +1,5 @@
 #include "account_pages.h"
+#include "api/request_api.h"
 #include "api_session.h"
 #include "app/app_global.h"
 #include "app/utils.h"
