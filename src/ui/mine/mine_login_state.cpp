@@ -55,37 +55,31 @@ QString MineLoginState::accountDetails(const QString &shareUrl, const QString &a
            + password;
 }
 
-bool MineLoginState::checkFields(const QString &account, const QString &password) const
+void MineLoginState::submit(const ApiOp<QString, QString> &operation, const char *busyKey, const QString &account,
+                            const QString &password, std::function<void()> signedIn)
 {
     UiUtils *utils = UiUtils::instance();
     utils->unFocusNode();
-    if (account.size() < 6) {
-        utils->showText(txt("qsrzh"));
-        return false;
-    }
-    if (password.isEmpty()) {
-        utils->showText(txt("qsrmm"));
-        return false;
-    }
-    return true;
+    if (account.size() < 6)
+        return utils->showText(txt("qsrzh"));
+    if (password.isEmpty())
+        return utils->showText(txt("qsrmm"));
+    utils->showSLoading(txt(busyKey));
+    operation(account, password, utils, [utils, signedIn](const ApiReply &reply) {
+        utils->closeAllOverlays();
+        if (!reply || !reply->ok())
+            return utils->showText(reply ? reply->msg : QString());
+        AccountSession::keepToken(tokenOf(*reply));
+        signedIn();
+    });
 }
 
 void MineLoginState::userLogin(const QString &account, const QString &password)
 {
-    if (!checkFields(account, password))
-        return;
-    UiUtils *utils = UiUtils::instance();
-    utils->showSLoading(txt("zzdl"));
     const QPointer<MineLoginState> self(this);
-    reqLoginByAccount(account, password, utils, [self, utils](const ApiReply &reply) {
-        utils->closeAllOverlays();
-        if (!reply || !reply->ok()) {
-            utils->showText(reply ? reply->msg : QString());
-            return;
-        }
-        utils->showText(txt("cgdl"));
-        AccountSession::keepToken(tokenOf(*reply));
-        reqUserInfo(utils, [self](const ApiReply &) {
+    submit(reqLoginByAccount, "zzdl", account, password, [self] {
+        UiUtils::instance()->showText(txt("cgdl"));
+        reqUserInfo(UiUtils::instance(), [self](const ApiReply &) {
             if (self)
                 emit self->finishRequested();
             AccountSession::announce(QStringLiteral("login"));
@@ -95,21 +89,9 @@ void MineLoginState::userLogin(const QString &account, const QString &password)
 
 void MineLoginState::userRegister(const QString &account, const QString &password)
 {
-    if (!checkFields(account, password))
-        return;
-    UiUtils *utils = UiUtils::instance();
-    utils->showSLoading(txt("zzzc"));
+    // The details are shown even when the page has gone: the account exists now.
     const QPointer<MineLoginState> self(this);
-    reqLoginByReg(account, password, utils, [self, utils, account, password](const ApiReply &reply) {
-        utils->closeAllOverlays();
-        if (!reply || !reply->ok()) {
-            utils->showText(reply ? reply->msg : QString());
-            return;
-        }
-        AccountSession::keepToken(tokenOf(*reply));
-        // The details are shown even when the page has gone: the account exists now.
-        showDialogBox(self, account, password);
-    });
+    submit(reqLoginByReg, "zzzc", account, password, [self, account, password] { showDialogBox(self, account, password); });
 }
 
 void MineLoginState::showDialogBox(QPointer<MineLoginState> self, const QString &account, const QString &password)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/api_operation.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -28,6 +30,9 @@ signals:
     void finishRequested();
 
 private:
-    bool checkFields(const QString &account, const QString &password) const;
+    // The checks before either request, then the request under the loading overlay; a
+    // successful answer's token is kept before signedIn runs.
+    void submit(const ApiOp<QString, QString> &operation, const char *busyKey, const QString &account,
+                const QString &password, std::function<void()> signedIn);
     static void showDialogBox(QPointer<MineLoginState> self, const QString &account, const QString &password);
 };

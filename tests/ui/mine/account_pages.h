@@ -1,9 +1,19 @@
 #pragma once
 
+#include "api/request_api.h"
+#include "api_session.h"
+#include "app/app_global.h"
+#include "app/utils.h"
+#include "awaiter.h"
 #include "common/go_split_routers.h"
 #include "common/ui_utils.h"
 #include "quick_find.h"
+#include "json_text.h"
+#include "records/user_model.h"
+#include "store/base_store.h"
 #include "store/util_eventbus.h"
+
+#include <QJsonDocument>
 
 #include <QObject>
 #include <QQuickItem>
@@ -84,4 +94,30 @@ inline void clickItem(QQuickWindow *window, QQuickItem *item)
 {
     QTest::mouseClick(window, Qt::LeftButton, {},
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+inline QString txt(const char *key)
+{
+    return Utils::txt(QString::fromLatin1(key));
+}
+
+// A user record, as the store would hold it after a user answer.
+inline void setStoredUser(const char *singleQuotedJson)
+{
+    BaseStore::instance().setUser(*UserModel::fromJson(QJsonDocument::fromJson(jsonText(singleQuotedJson)).object()));
+}
+
+// A new account logged in as the login page leaves it: its token kept in memory and in the
+// box, its user in the store.
+inline ApiSession signInNew(VexaServer &server)
+{
+    static int accounts = 0;
+    const ApiSession session = ApiSession::registered(server, QStringLiteral("account%1").arg(++accounts));
+    AppGlobal::token = session.token();
+    AppGlobal::appBox->put(BoxKeys::token, session.token());
+    Awaiter<ApiReply> user;
+    reqUserInfo(nullptr, user.callback());
+    if (!user.wait(20000) || !BaseStore::instance().user() || BaseStore::instance().user()->isGuest())
+        qWarning("the new account's user never came");
+    return session;
 }

@@ -34,11 +34,6 @@ Item {
     AccountField { objectName: "field"; width: 300; kind: theKind }
 }
 )QML";
-
-QString txt(const char *key)
-{
-    return Utils::txt(QString::fromLatin1(key));
-}
 } // namespace
 
 // The login page against the reference server: the field rules, the checks before a request,

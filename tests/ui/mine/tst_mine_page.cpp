@@ -25,16 +25,6 @@ Item {
     OverlayLayer { objectName: "overlayLayer" }
 }
 )QML";
-
-QString txt(const char *key)
-{
-    return Utils::txt(QString::fromLatin1(key));
-}
-
-void setUser(const QByteArray &json)
-{
-    BaseStore::instance().setUser(*UserModel::fromJson(QJsonDocument::fromJson(jsonText(json.constData())).object()));
-}
 } // namespace
 
 // The user center against the reference server, as a guest and as an account: the head, the
@@ -150,7 +140,7 @@ private slots:
     void followsTheStore()
     {
         auto view = showPage();
-        setUser("{'username':'someone','nickname':'新名字','uid':7}");
+        setStoredUser("{'username':'someone','nickname':'新名字','uid':7}");
         QTRY_COMPARE(item(view.get(), "mineNickname")->property("text").toString(), QStringLiteral("新名字"));
         QVERIFY(!item(view.get(), "mineLoginLink")->isVisible());
     }
@@ -169,7 +159,7 @@ private slots:
         QFETCH(QByteArray, user);
         QFETCH(QString, badge);
         auto view = showPage();
-        setUser(user);
+        setStoredUser(user.constData());
         QTRY_COMPARE(item(view.get(), "mineUid")->property("text").toString(), QStringLiteral("ID：0"));
         // Only the comment entry carries it.
         const QList<QQuickItem *> shown = visibleItemsNamed(view->rootObject(), QStringLiteral("mineUnreadBadge"));
@@ -206,7 +196,7 @@ private slots:
         QFETCH(QStringList, small);
         QFETCH(bool, big);
         auto view = showPage();
-        setUser("{'username':'a','navigation':" + navigation + "}");
+        setStoredUser("{'username':'a','navigation':" + navigation + "}");
         QQuickItem *panel = item(view.get(), "mineAdverts");
         QTRY_COMPARE(panel->isVisible(), !small.isEmpty());
         const QList<QQuickItem *> shown = visibleItemsNamed(view->rootObject(), QStringLiteral("mineSmallAd"));

@@ -30,16 +30,6 @@ Item {
     OverlayLayer { objectName: "overlayLayer" }
 }
 )QML";
-
-QString txt(const char *key)
-{
-    return Utils::txt(QString::fromLatin1(key));
-}
-
-void setUser(const char *json)
-{
-    BaseStore::instance().setUser(*UserModel::fromJson(QJsonDocument::fromJson(jsonText(json)).object()));
-}
 } // namespace
 
 // The settings page against the reference server: its rows, the avatar upload, clearing the
@@ -49,7 +39,6 @@ class TestMineSet : public QObject
     Q_OBJECT
     std::unique_ptr<ClientFixture> m_client;
     QTemporaryDir m_dir;
-    int m_accounts = 0;
 
     VexaServer &server() { return *m_client->server(); }
     std::unique_ptr<QQuickView> showPage() { return showQml(pageQml, {}, QSize(420, 700)); }
@@ -60,19 +49,6 @@ class TestMineSet : public QObject
         return findItem(item(view, row), QStringLiteral("setRowValue"))->property("text").toString();
     }
 
-    // A fresh account, logged in, its user in the store.
-    ApiSession signInNew()
-    {
-        const ApiSession session = ApiSession::registered(server(), QStringLiteral("setuser%1").arg(++m_accounts));
-        AppGlobal::token = session.token();
-        AppGlobal::appBox->put(BoxKeys::token, session.token());
-        Awaiter<ApiReply> user;
-        reqUserInfo(nullptr, user.callback());
-        if (!user.wait(20000))
-            qWarning("no user answer");
-        return session;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -80,7 +56,7 @@ private slots:
         m_client = std::make_unique<ClientFixture>();
         m_client->startServer();
         // The configuration hands the upload keys only to a logged-in client.
-        signInNew();
+        signInNew(server());
         Awaiter<ApiReply> config;
         reqConfig(nullptr, config.callback());
         QVERIFY(config.wait(20000));
@@ -97,7 +73,7 @@ private slots:
     // The rows show the stored user and follow it; the nickname row opens its edit.
     void rows()
     {
-        setUser("{'username':'abcdef','nickname':'小明','email':''}");
+        setStoredUser("{'username':'abcdef','nickname':'小明','email':''}");
         PageEffects effects;
         auto view = showPage();
         QCOMPARE(item(view.get(), "page")->property("title").toString(), txt("gerensz"));
@@ -107,7 +83,7 @@ private slots:
         QVERIFY(!rowValue(view.get(), "setClearCache").isEmpty());
         saveScreenshot(view.get(), QStringLiteral("mine-set-page"));
 
-        setUser("{'username':'abcdef','nickname':'大明','email':'a@b.cd'}");
+        setStoredUser("{'username':'abcdef','nickname':'大明','email':'a@b.cd'}");
         QTRY_COMPARE(rowValue(view.get(), "setNickname"), QStringLiteral("大明"));
         QCOMPARE(rowValue(view.get(), "setEmail"), QStringLiteral("a@b.cd"));
 
@@ -132,7 +108,7 @@ private slots:
         QFETCH(QByteArray, user);
         QFETCH(QString, dialog);
         QFETCH(QStringList, routes);
-        setUser(user.constData());
+        setStoredUser(user.constData());
         PageEffects effects;
         auto view = showPage();
         clickItem(view.get(), item(view.get(), "setEmail"));
@@ -149,7 +125,7 @@ private slots:
     // in the store.
     void avatar()
     {
-        const ApiSession session = signInNew();
+        const ApiSession session = signInNew(server());
         const QString path = m_dir.filePath("avatar.png");
         QImage picture(64, 64, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
@@ -258,7 +234,7 @@ private slots:
     // and tells the others, "logout" before "rightBanner".
     void logout()
     {
-        signInNew();
+        signInNew(server());
         PageEffects effects;
         auto view = showPage();
         QVERIFY(item(view.get(), "setLogout")->isVisible());
@@ -276,7 +252,7 @@ private slots:
     // instead of the old account's name and balance.
     void logoutWithoutAnswer()
     {
-        signInNew();
+        signInNew(server());
         QVERIFY(!BaseStore::instance().user()->isGuest());
         PageEffects effects;
         auto view = showPage();

@@ -27,11 +27,6 @@ Item {
     OverlayLayer { objectName: "overlayLayer" }
 }
 )QML";
-
-QString txt(const char *key)
-{
-    return Utils::txt(QString::fromLatin1(key));
-}
 } // namespace
 
 // The account edit page against the reference server: its four kinds, the e-mail code with its
@@ -40,7 +35,7 @@ class TestMineUpdate : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ClientFixture> m_client;
-    int m_accounts = 0;
+    int m_addresses = 0;
 
     VexaServer &server() { return *m_client->server(); }
 
@@ -54,16 +49,6 @@ class TestMineUpdate : public QObject
     }
     static QQuickItem *item(QQuickView *view, const char *name) { return findItem(view->rootObject(), name); }
 
-    // A fresh account, logged in, its user in the store.
-    ApiSession signInNew()
-    {
-        const ApiSession session = ApiSession::registered(server(), QStringLiteral("upduser%1").arg(++m_accounts));
-        AppGlobal::token = session.token();
-        AppGlobal::appBox->put(BoxKeys::token, session.token());
-        const ResponseModel user = session.call("/api/user/userInfo");
-        BaseStore::instance().setUser(*UserModel::fromJson(user.data.toObject()));
-        return session;
-    }
     // The last code the server mailed to address.
     QString mailedCode(const QString &address)
     {
@@ -136,7 +121,7 @@ private slots:
     // already bound, the same steps change it.
     void emailBindAndChange()
     {
-        signInNew();
+        signInNew(server());
         PageEffects effects;
         auto view = showPage("email", txt("yxmail"));
         MineUpdateState *s = state(view.get());
@@ -146,7 +131,7 @@ private slots:
         QCOMPARE(effects.notices(), QStringList{txt("qsrzqyx")});
         QCOMPARE(s->countdown(), 60);
 
-        const QString address = QStringLiteral("bind%1@example.com").arg(m_accounts);
+        const QString address = QStringLiteral("bind%1@example.com").arg(++m_addresses);
         const QString code = requestCode(view.get(), address);
         QCOMPARE(code.size(), 6);
         QVERIFY(item(view.get(), "updateGetCode")->property("text").toString().endsWith(txt("mhcf")));
@@ -180,7 +165,7 @@ private slots:
         // Changing: the user has an address now, so the change operation is the one used.
         effects.clear();
         auto again = showPage("email", txt("yxmail"));
-        const QString other = QStringLiteral("change%1@example.com").arg(m_accounts);
+        const QString other = QStringLiteral("change%1@example.com").arg(++m_addresses);
         const QString otherCode = requestCode(again.get(), other);
         QCOMPARE(otherCode.size(), 6);
         type(again.get(), "updateCode", otherCode);
@@ -195,10 +180,10 @@ private slots:
     // the verified mark away.
     void staleCodeAnswer()
     {
-        signInNew();
+        signInNew(server());
         auto view = showPage("email", txt("yxmail"));
         MineUpdateState *s = state(view.get());
-        const QString address = QStringLiteral("stale%1@example.com").arg(m_accounts);
+        const QString address = QStringLiteral("stale%1@example.com").arg(++m_addresses);
         const QString code = requestCode(view.get(), address);
         QCOMPARE(code.size(), 6);
 
@@ -222,11 +207,11 @@ private slots:
     // after 1, and stops with its page.
     void countdown()
     {
-        signInNew();
+        signInNew(server());
         PageEffects effects;
         auto view = showPage("email", txt("yxmail"));
         QPointer<MineUpdateState> s = state(view.get());
-        QVERIFY(!requestCode(view.get(), QStringLiteral("count%1@example.com").arg(m_accounts)).isEmpty());
+        QVERIFY(!requestCode(view.get(), QStringLiteral("count%1@example.com").arg(++m_addresses)).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(s->countdown() <= 58, 5000);
         QQuickItem *getCode = item(view.get(), "updateGetCode");
         QCOMPARE(getCode->property("text").toString(), QString::number(s->countdown()) + txt("mhcf"));
@@ -246,7 +231,7 @@ private slots:
         QVERIFY(shown.contains(QStringLiteral("1") + txt("mhcf")));
 
         // Counting again (for another address), the page closes: its countdown goes with it.
-        QVERIFY(!requestCode(view.get(), QStringLiteral("count%1b@example.com").arg(m_accounts)).isEmpty());
+        QVERIFY(!requestCode(view.get(), QStringLiteral("count%1b@example.com").arg(++m_addresses)).isEmpty());
         QVERIFY(s->countdown() < 60);
         view.reset();
         QVERIFY(!s);
@@ -257,7 +242,7 @@ private slots:
     // asks for text; a refused change keeps the page and what was typed.
     void nickname()
     {
-        const ApiSession session = signInNew();
+        const ApiSession session = signInNew(server());
         PageEffects effects;
         auto view = showPage("nickname", txt("pnch"));
         clickItem(view.get(), item(view.get(), "updateConfirm"));
@@ -275,11 +260,11 @@ private slots:
     // An invitation code binds once; the page stays and shows the server's answer each time.
     void invitation()
     {
-        const ApiSession inviter = ApiSession::registered(server(), QStringLiteral("inviter%1").arg(++m_accounts));
+        const ApiSession inviter = ApiSession::registered(server(), QStringLiteral("inviter%1").arg(++m_addresses));
         const QString code = inviter.call("/api/user/userInfo").data.toObject().value("share").toObject()
                                  .value("aff_code").toString();
         QVERIFY(!code.isEmpty());
-        signInNew();
+        signInNew(server());
         PageEffects effects;
         auto view = showPage("invite", QStringLiteral("邀请码"));
         type(view.get(), "updateMain", code);
@@ -296,7 +281,7 @@ private slots:
     void redeem()
     {
         server().db().sql().exec("INSERT INTO redeem_codes (code, coins, vip_days, uses_left) VALUES ('ONCE2024', 30, 0, 1)");
-        const ApiSession session = signInNew();
+        const ApiSession session = signInNew(server());
         const qint64 before = session.userColumn(QStringLiteral("money"));
         PageEffects effects;
         auto view = showPage("code", QStringLiteral("兑换码"));
