@@ -16,6 +16,7 @@ BaseWidgetState {
         id: setState
         objectName: "mineSetState"
         onFinishRequested: page.finishIfTop()
+        onPickRequested: picker.open()
     }
     FileDialog {
         id: picker
@@ -49,7 +50,7 @@ BaseWidgetState {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: picker.open()
+                        onClicked: setState.chooseAvatar()
                     }
                 }
                 Text {
@@ -61,7 +62,7 @@ BaseWidgetState {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: picker.open()
+                        onClicked: setState.chooseAvatar()
                     }
                 }
             }

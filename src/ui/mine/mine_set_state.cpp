@@ -101,16 +101,24 @@ void MineSetState::changeAvatar(const QString &picked)
     });
 }
 
+void MineSetState::chooseAvatar()
+{
+    if (!AccountSession::promptGuest())
+        emit pickRequested();
+}
+
 void MineSetState::openNickname()
 {
+    if (AccountSession::promptGuest())
+        return;
     GoSplitRouters::instance()->prepJumpRoute(QStringLiteral("/mineupdatepage/nickname/") + txt("pnch"));
 }
 
 void MineSetState::openEmail()
 {
+    if (AccountSession::promptGuest())
+        return;
     const auto &user = BaseStore::instance().user();
-    if (!user || user->isGuest())
-        return UiUtils::instance()->showLoginPrompt();
     const QString route = QStringLiteral("/mineupdatepage/email/") + txt("yxmail");
     if (user->email.isEmpty())
         return GoSplitRouters::instance()->prepJumpRoute(route);

@@ -29,6 +29,8 @@ public:
     // numbers; nothing (std::nullopt) when either is no version at all.
     static std::optional<bool> updateDue(const QString &latest, const QString &own);
 
+    // The avatar's tap: the file picker, or the login prompt for a guest.
+    Q_INVOKABLE void chooseAvatar();
     // A picked picture (a file address or path; empty when the pick was cancelled).
     Q_INVOKABLE void changeAvatar(const QString &picked);
     Q_INVOKABLE void openNickname();
@@ -41,6 +43,7 @@ signals:
     void cacheSizeChanged();
     void loggedInChanged();
     void finishRequested();
+    void pickRequested();
 
 private:
     void measureCache();

@@ -3,7 +3,7 @@
 #include "api/request_api.h"
 #include "app/utils.h"
 #include "common/go_split_routers.h"
-#include "common/ui_utils.h"
+#include "mine/account_session.h"
 #include "store/base_store.h"
 
 #include <QJsonObject>
@@ -71,10 +71,7 @@ void MineState::fetch()
 
 void MineState::openCommunity()
 {
-    const auto &user = BaseStore::instance().user();
-    if (!user || user->isGuest())
-        UiUtils::instance()->showLoginPrompt();
-    else
+    if (!AccountSession::promptGuest())
         GoSplitRouters::instance()->prepJumpRoute(QStringLiteral("/minecommunitypage"));
 }
 

@@ -4,6 +4,7 @@
 #include "app/utils.h"
 #include "common/style_theme.h"
 #include "common/ui_utils.h"
+#include "mine/account_session.h"
 #include "store/base_store.h"
 
 #include <QPointer>
@@ -150,7 +151,7 @@ void MineUpdateState::checkCode()
 
 void MineUpdateState::dealPostData()
 {
-    if (m_busy)
+    if (m_busy || AccountSession::promptGuest())
         return;
     if (isEmailType(m_type))
         confirmEmail();

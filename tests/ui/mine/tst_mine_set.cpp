@@ -121,6 +121,34 @@ private slots:
         QCOMPARE(effects.routes, routes);
     }
 
+    // Every account action of a guest shows the login prompt instead of running.
+    void guestActions_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("avatar picture") << "setAvatarPicture";
+        QTest::newRow("avatar text") << "setAvatarText";
+        QTest::newRow("nickname") << "setNickname";
+        QTest::newRow("email") << "setEmail";
+    }
+    void guestActions()
+    {
+        QFETCH(QString, row);
+        setStoredUser("{'username':''}");
+        PageEffects effects;
+        auto view = showPage();
+        QSignalSpy picks(state(view.get()), &MineSetState::pickRequested);
+        clickItem(view.get(), item(view.get(), row.toLatin1().constData()));
+        QCOMPARE(effects.overlays("dialog").size(), 1);
+        QCOMPARE(spansText(effects.overlays("dialog").first().value("content")), txt("zcyhcz"));
+        QVERIFY(effects.routes.isEmpty());
+        QCOMPARE(picks.size(), 0);
+
+        UiUtils::instance()->closeAllOverlays();
+        setStoredUser("{'username':'abcdef'}");
+        clickItem(view.get(), item(view.get(), row.toLatin1().constData()));
+        QCOMPARE(picks.size() + effects.routes.size(), 1);
+    }
+
     // A picked picture goes through the picture upload and becomes the avatar on the server and
     // in the store.
     void avatar()

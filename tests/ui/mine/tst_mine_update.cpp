@@ -295,6 +295,19 @@ private slots:
         QCOMPARE(effects.pops(), 0);
     }
 
+    // A guest's confirmation sends nothing and shows the login prompt.
+    void guestConfirm()
+    {
+        BaseStore::instance().setUser(UserModel{});
+        PageEffects effects;
+        auto view = showPage("code", QStringLiteral("兑换码"));
+        type(view.get(), "updateMain", QStringLiteral("ABCDEF"));
+        clickItem(view.get(), item(view.get(), "updateConfirm"));
+        QCOMPARE(effects.overlays("dialog").size(), 1);
+        QCOMPARE(spansText(effects.overlays("dialog").first().value("content")), txt("zcyhcz"));
+        QVERIFY(effects.overlays("gif").isEmpty());
+    }
+
     void looksLikeEmail_data()
     {
         QTest::addColumn<QString>("address");
