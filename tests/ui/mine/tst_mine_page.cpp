@@ -10,7 +10,10 @@
 #include "screenshots.h"
 #include "store/base_store.h"
 
+#include "common/engine_setup.h"
+
 #include <QJsonDocument>
+#include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(VexaPlugin)
@@ -208,6 +211,60 @@ private slots:
             QCOMPARE(shown.first()->width(), panel->width() - 2 * panel->property("gap").toReal());
         QCOMPARE(item(view.get(), "mineBigAd")->isVisible(), big);
         QCOMPARE(panel->height() > 0, !small.isEmpty());
+    }
+
+    // The whole program in either layout, logged in: the mine tab shows the user center, and
+    // the account pages open over it (pictures of each for a developer to look at).
+    void inTheShell_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("desktop") << false;
+        QTest::newRow("phone") << true;
+    }
+    void inTheShell()
+    {
+        QFETCH(bool, phone);
+        signIn(m_demoToken);
+        Utils::setPhoneLayout(phone);
+        const auto restore = qScopeGuard([] {
+            UiUtils::instance()->closeAllOverlays();
+            Utils::setPhoneLayout(false);
+        });
+        // No launch advert kept from an earlier start: the shell comes at once.
+        AppGlobal::appBox->remove(BoxKeys::adsMap);
+        QQmlApplicationEngine engine;
+        EngineSetup::prepare(&engine);
+        engine.load(QUrl(QStringLiteral("qrc:/Vexa/Main.qml")));
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        const QString shellName = phone ? QStringLiteral("phoneShell") : QStringLiteral("desktopShell");
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(window, shellName), 30000);
+        QQuickItem *shell = findItem(window, shellName);
+        QTest::qWait(700); // the desktop shows its first tab after half a second
+        UiUtils::instance()->closeAllOverlays(); // the start-up alerts
+        if (phone)
+            shell->setProperty("selectedTab", 4);
+        else
+            QVERIFY(QMetaObject::invokeMethod(shell, "showTab", Q_ARG(QVariant, 4)));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = findItem(window, "minePage")) && page->isVisible(), 10000);
+        QObject *state = page->findChild<QObject *>("mineState");
+        QTRY_VERIFY_WITH_TIMEOUT(!state->property("loading").toBool(), 15000);
+        QTest::qWait(800); // pictures
+        const QString layout = phone ? QStringLiteral("phone") : QStringLiteral("desktop");
+        saveScreenshot(window, "mine-shell-" + layout);
+
+        const QList<QPair<QString, QString>> pages{{"/minesetpage", "mineSetPage"},
+                                                   {"/mineloginpage", "mineLoginPage"},
+                                                   {"/mineupdatepage/email/" + txt("yxmail"), "mineUpdatePage"}};
+        for (const auto &[route, name] : pages) {
+            GoSplitRouters::instance()->prepJumpRoute(route);
+            QQuickItem *opened = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((opened = findItem(window, name)) && opened->isVisible(), 10000);
+            QTest::qWait(600);
+            saveScreenshot(window, name + "-" + layout);
+            GoSplitRouters::instance()->splitPopView();
+            QTRY_VERIFY_WITH_TIMEOUT(!findItem(window, name), 10000);
+        }
     }
 
     void badgeFor_data()
