@@ -14,6 +14,8 @@ PACKAGES=(
   qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtquick-shapes
   qml6-module-qtquick-dialogs qml6-module-qt5compat-graphicaleffects qml6-module-qttest
   qml6-module-qt-labs-platform qml6-module-qtcore
+  # the file picker's own view, where the desktop offers no native one
+  qml6-module-qt-labs-folderlistmodel
   # the in-app web page
   qt6-webengine-dev qml6-module-qtwebengine
   qt6-image-formats-plugins qt6-qpa-plugins

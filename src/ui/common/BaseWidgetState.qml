@@ -32,6 +32,12 @@ Item {
         barColor = "transparent"
     }
     function finish() { GoSplitRouters.splitPopView() }
+    // For a page that closes itself later (after a request, a toast): it leaves only while it is
+    // on top, never taking a page opened over it.
+    function finishIfTop() {
+        if (!StackView.view || StackView.index === StackView.view.depth - 1)
+            finish()
+    }
 
     Component.onCompleted: page.create()
     Component.onDestruction: page.dispose()

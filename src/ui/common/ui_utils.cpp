@@ -127,6 +127,16 @@ int UiUtils::showDialog(const QVariant &content, const QString &cancelTxt, std::
                    std::move(onClosed));
 }
 
+QVariantList UiUtils::paragraph(const QList<TextSpan> &spans)
+{
+    QVariantList out;
+    for (const TextSpan &span : spans)
+        out.append(QVariantMap{{QStringLiteral("text"), span.text},
+                               {QStringLiteral("size"), span.size},
+                               {QStringLiteral("color"), span.color.name(QColor::HexRgb)}});
+    return out;
+}
+
 int UiUtils::showSLoading(const QString &text)
 {
     return request({{QStringLiteral("kind"), QStringLiteral("sloading")}, {QStringLiteral("text"), text}});
@@ -200,7 +210,7 @@ void UiUtils::openRoute(const QVariantMap &record)
 
 void UiUtils::showLoginPrompt()
 {
-    showDialog(txt(QStringLiteral("zcyhcz")), txt(QStringLiteral("quxao")),
+    showDialog(paragraph({{txt(QStringLiteral("zcyhcz")), 14, StyleTheme::gray153Color()}}), txt(QStringLiteral("quxao")),
                std::function<void()>([] { GoSplitRouters::instance()->prepJumpRoute(QStringLiteral("/mineloginpage")); }),
                txt(QStringLiteral("quren")));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QJSValue>
 #include <QObject>
@@ -57,6 +58,15 @@ public:
     // (cancel, all overlays closed).
     int showDialog(const QVariant &content, const QString &cancelTxt, std::function<void(bool confirmed)> onClosed,
                    const QString &confirmTxt = QStringLiteral("确定"));
+    // A dialog body of one centred paragraph whose pieces differ in size (design units) and
+    // colour, for showDialog's content.
+    struct TextSpan
+    {
+        QString text;
+        qreal size;
+        QColor color;
+    };
+    static QVariantList paragraph(const QList<TextSpan> &spans);
     // The modal loading overlay of payments and logins (45 % backdrop); gives its id.
     Q_INVOKABLE int showSLoading(const QString &text);
     // A modal bottom sheet holding the page of type page, made with properties; gives its id.

@@ -4,6 +4,8 @@ import Vexa
 // The confirmation dialog: darkened backdrop (38 %), a light grey box that slides up, grows
 // and fades in over 300 ms; title "wxts", the body, and the button row. Only its buttons close
 // it: neither the backdrop nor the back action does. Escape is its cancel button, when it has one.
+// The body is a text (small and grey), a paragraph of styled spans (Utils.paragraph) or a
+// Component.
 OverlayView {
     id: dialog
     objectName: "showDialog"
@@ -59,7 +61,8 @@ OverlayView {
             Loader {
                 id: content
                 width: parent.width
-                sourceComponent: typeof dialog.spec.content === "string" ? textBody : dialog.spec.content
+                sourceComponent: typeof dialog.spec.content === "string" ? textBody
+                                 : Array.isArray(dialog.spec.content) ? spansBody : dialog.spec.content
             }
             Row {
                 objectName: "dialogButtons"
@@ -93,6 +96,20 @@ OverlayView {
             horizontalAlignment: Text.AlignHCenter
             color: StyleTheme.gray153Color
             font.pixelSize: StyleTheme.sp(13)
+        }
+    }
+    Component {
+        id: spansBody
+        Text {
+            function escaped(text) {
+                return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                                   .replace(/\n/g, "<br>")
+            }
+            text: dialog.spec.content.map(span => "<span style=\"font-size:" + StyleTheme.sp(span.size) + "px; color:"
+                                                  + span.color + "\">" + escaped(span.text) + "</span>").join("")
+            textFormat: Text.RichText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
         }
     }
 }
