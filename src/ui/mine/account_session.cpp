@@ -5,20 +5,6 @@
 #include "store/base_store.h"
 #include "store/util_eventbus.h"
 
-void AccountSession::keepToken(const QString &token)
-{
-    AppGlobal::token = token;
-    if (AppGlobal::appBox)
-        AppGlobal::appBox->put(BoxKeys::token, token);
-}
-
-void AccountSession::forgetToken()
-{
-    AppGlobal::token.clear();
-    if (AppGlobal::appBox)
-        AppGlobal::appBox->remove(BoxKeys::token);
-}
-
 void AccountSession::announce(const QString &name)
 {
     UtilEventbus::instance().fire(EventbusClass(name));

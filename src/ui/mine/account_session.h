@@ -2,11 +2,8 @@
 
 #include <QString>
 
-// The login token as the account pages change it: the one every request sends from now on,
-// kept across restarts; or forgotten on log-out.
+// What the account pages share around a login and log-out.
 namespace AccountSession {
-void keepToken(const QString &token);
-void forgetToken();
 // Tells the pages that the account changed: the user center redraws, the side column reloads
 // its banner. name is "login" or "logout".
 void announce(const QString &name);

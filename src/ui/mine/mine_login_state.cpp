@@ -1,6 +1,7 @@
 #include "mine/mine_login_state.h"
 
 #include "api/request_api.h"
+#include "app/app_global.h"
 #include "app/utils.h"
 #include "common/style_theme.h"
 #include "common/ui_utils.h"
@@ -69,7 +70,7 @@ void MineLoginState::submit(const ApiOp<QString, QString> &operation, const char
         utils->closeAllOverlays();
         if (!reply || !reply->ok())
             return utils->showText(reply ? reply->msg : QString());
-        AccountSession::keepToken(tokenOf(*reply));
+        AppGlobal::keepToken(tokenOf(*reply));
         signedIn();
     });
 }

@@ -195,7 +195,7 @@ void MineSetState::logout()
     const QPointer<MineSetState> self(this);
     reqClearCached(utils, [self, utils](const ApiReply &) {
         // The token goes whatever the server said: an expired login must still end.
-        AccountSession::forgetToken();
+        AppGlobal::forgetToken();
         reqUserInfo(utils, [self, utils](const ApiReply &reply) {
             // Without an answer the old account's name and balance must not stay on screen.
             if (!reply || !reply->ok())

@@ -113,8 +113,7 @@ inline ApiSession signInNew(VexaServer &server)
 {
     static int accounts = 0;
     const ApiSession session = ApiSession::registered(server, QStringLiteral("account%1").arg(++accounts));
-    AppGlobal::token = session.token();
-    AppGlobal::appBox->put(BoxKeys::token, session.token());
+    AppGlobal::keepToken(session.token());
     Awaiter<ApiReply> user;
     reqUserInfo(nullptr, user.callback());
     if (!user.wait(20000) || !BaseStore::instance().user() || BaseStore::instance().user()->isGuest())

@@ -65,7 +65,7 @@ class TestMineLogin : public QObject
         clickItem(view, item(view, button));
     }
 
-    static QString storedToken() { return AppGlobal::appBox->text(BoxKeys::token); }
+    static QString storedToken() { return AppGlobal::storedToken(); }
 
 private slots:
     void initTestCase()
@@ -77,8 +77,7 @@ private slots:
     void init()
     {
         UiUtils::instance()->closeAllOverlays();
-        AppGlobal::token.clear();
-        AppGlobal::appBox->remove(BoxKeys::token);
+        AppGlobal::forgetToken();
         BaseStore::instance().reset();
     }
 

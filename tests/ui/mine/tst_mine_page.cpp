@@ -52,11 +52,10 @@ class TestMinePage : public QObject
     }
     static void signIn(const QString &token)
     {
-        AppGlobal::token = token;
         if (token.isEmpty())
-            AppGlobal::appBox->remove(BoxKeys::token);
+            AppGlobal::forgetToken();
         else
-            AppGlobal::appBox->put(BoxKeys::token, token);
+            AppGlobal::keepToken(token);
     }
 
 private slots:

@@ -269,7 +269,7 @@ private slots:
         clickItem(view.get(), item(view.get(), "setLogout"));
         QTRY_COMPARE_WITH_TIMEOUT(effects.pops(), 1, 20000);
         QCOMPARE(AppGlobal::token, QString());
-        QVERIFY(!AppGlobal::appBox->contains(BoxKeys::token));
+        QVERIFY(AppGlobal::storedToken().isEmpty());
         QVERIFY(BaseStore::instance().user()->isGuest());
         QTRY_COMPARE(effects.events, (QStringList{"logout", "rightBanner"}));
         QVERIFY(!item(view.get(), "setLogout")->isVisible());
@@ -290,7 +290,7 @@ private slots:
         clickItem(view.get(), item(view.get(), "setLogout"));
         QTRY_COMPARE_WITH_TIMEOUT(effects.pops(), 1, 20000);
         QCOMPARE(AppGlobal::token, QString());
-        QVERIFY(!AppGlobal::appBox->contains(BoxKeys::token));
+        QVERIFY(AppGlobal::storedToken().isEmpty());
         QVERIFY(BaseStore::instance().user()->isGuest());
         QCOMPARE(BaseStore::instance().user()->money, 0);
         QCOMPARE(BaseStore::instance().user()->nickname, QString());
