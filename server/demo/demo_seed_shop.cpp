@@ -14,13 +14,19 @@ QString jsonText(const QJsonValue &value)
                                              : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
 }
 
+// Picture addresses take lower-case letters, digits and hyphens only.
+QString pictureName(QString place)
+{
+    return place.replace(QLatin1Char('_'), QLatin1Char('-'));
+}
+
 void addAdvert(SeedContext &seed, const QString &place, const QString &title, int width, int height,
                const QString &urlStr, int redirectType, int type = 0, const QString &content = {})
 {
     seed.run(QStringLiteral("INSERT INTO adverts (place, title, content, img, url_str, redirect_type, type, width, height, "
                             "sort) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),
              {place, title, content,
-              SeedContext::picture(width, height, QStringLiteral("ad-%1-%2").arg(place).arg(seed.pick(1000))), urlStr,
+              SeedContext::picture(width, height, QStringLiteral("ad-%1-%2").arg(pictureName(place)).arg(seed.pick(1000))), urlStr,
               redirectType, type, width, height, seed.pick(100)});
 }
 } // namespace

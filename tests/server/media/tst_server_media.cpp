@@ -132,6 +132,16 @@ private slots:
         QVERIFY(found > 1000);
     }
 
+    // Every advert the demo places has a picture the server answers (a name the picture
+    // addresses refuse would leave an empty frame on the page that shows it).
+    void advertPicturesAreServed()
+    {
+        const auto rows = m_server->db().sql().query("SELECT DISTINCT img FROM adverts");
+        QVERIFY(rows.size() > 10);
+        for (const SqliteDb::Row &row : rows)
+            QVERIFY2(httpGet(m_site["img_base"].toString() + row[0].toString()).status == 200, qPrintable(row[0].toString()));
+    }
+
     void uploadKeysNeedALogin()
     {
         QCOMPARE(m_site["upload_img_key"].toString(), m_server->db().setting("upload_img_key"));
