@@ -163,9 +163,9 @@ private slots:
         QTRY_VERIFY(confirm->scale() > 0.99 || confirm->opacity() > 0.99);
         QTest::qWait(350); // the dialog's entrance
         QTest::mouseClick(m_window, Qt::LeftButton, {}, confirm->mapToScene(QPointF(5, 5)).toPoint());
-        QTRY_COMPARE(depth(), 2); // the login page (not built yet: the empty page)
+        QTRY_COMPARE(depth(), 2); // the login page
         QTest::qWait(250);
-        saveScreenshot(m_window, "empty-page");
+        saveScreenshot(m_window, "login-from-prompt");
         QCOMPARE(top()->property("routeName").toString(), QStringLiteral("mineloginpage"));
         GoSplitRouters::instance()->splitPopView();
         QTRY_COMPARE(depth(), 1);
