@@ -33,7 +33,7 @@ class TestServerOrders : public QObject
     static QByteArray confirmation(const QString &payUrl)
     {
         const QUrl url(payUrl);
-        return "POST " + url.path().toUtf8() + " HTTP/1.1\r\nHost: " + url.authority().toUtf8()
+        return "POST " + url.path(QUrl::FullyEncoded).toUtf8() + " HTTP/1.1\r\nHost: " + url.authority().toUtf8()
                + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     }
     RawHttpConnection::Answer confirm(const QString &payUrl)

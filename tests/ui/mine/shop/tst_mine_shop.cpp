@@ -34,7 +34,7 @@ Item {
     Component { id: vip; MineVIPCenterPage { objectName: "page" } }
     Component { id: gold; MineGoldCenterPage { objectName: "page" } }
     OverlayLayer { objectName: "overlayLayer" }
-    Component.onCompleted: stack.push(pageKind === 1 ? vip : gold)
+    Component.onCompleted: stack.push(pageKind === 1 ? vip : gold, {}, StackView.Immediate)
 }
 )QML";
 
@@ -120,6 +120,7 @@ class TestMineShop : public QObject
                 return sheet != nullptr;
             }, 10000))
             qWarning("no payment sheet");
+        QTest::qWait(400); // it slides up
         return sheet;
     }
     static PayAlertState *payState(QQuickItem *sheet) { return sheet->findChild<PayAlertState *>("payAlertState"); }
@@ -238,7 +239,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!shopState(root)->loading(), 20000);
         QVERIFY(!item(root, "shopLoading")->isVisible());
 
-        const SqliteDb::Rows products = server().db().sql().query(
+        const QList<SqliteDb::Row> products = server().db().sql().query(
             "SELECT pname, printf('%d.%02d', promo_price_cents / 100, promo_price_cents % 100), price_cents / 100, give_tip "
             "FROM products WHERE type = ?1 ORDER BY sort, id", {kind});
         QTRY_COMPARE(cards(root).size(), products.size());
