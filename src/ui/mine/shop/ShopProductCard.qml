@@ -18,10 +18,14 @@ Rectangle {
     border.color: selected ? "#FFCEAE66" : "#FFEBEBEB"
     color: selected ? "#FFFAF6ED" : "#FFF5F5F5"
 
+    // Narrow cells (the gold grid on phones) shrink the whole content rather than cut it.
     Column {
+        readonly property real room: card.height - StyleTheme.w(8) - (badge.visible ? badge.height / 2 : 0)
         anchors.centerIn: parent
+        anchors.verticalCenterOffset: badge.visible ? badge.height / 4 : 0
         width: parent.width - StyleTheme.w(8)
         spacing: StyleTheme.w(2)
+        scale: Math.min(1, room / Math.max(1, implicitHeight))
         Text {
             objectName: "cardName"
             width: parent.width
@@ -33,7 +37,6 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: StyleTheme.sp(9)
         }
-        // Narrow cells shrink the price rather than cut it.
         Item {
             width: parent.width
             height: priceRow.height
@@ -71,6 +74,7 @@ Rectangle {
         }
     }
     ShopGoldBox {
+        id: badge
         objectName: "cardBadge"
         visible: card.badge !== ""
         anchors.right: parent.right
