@@ -66,6 +66,23 @@ QByteArray sealed(const QJsonObject &wrapper)
     return WireEnvelope::sealedAnswer(QJsonDocument(wrapper).toJson(QJsonDocument::Compact));
 }
 
+// The client posts to a scripted server while this lives.
+struct PointedAt
+{
+    QStringList lines = AppGlobal::apiLines;
+    QString line = AppGlobal::currentLine;
+    explicit PointedAt(const TestHttpServer &scripted)
+    {
+        AppGlobal::apiLines = {scripted.url(QStringLiteral("/api.php"))};
+        AppGlobal::currentLine = AppGlobal::apiLines.first();
+    }
+    ~PointedAt()
+    {
+        AppGlobal::apiLines = lines;
+        AppGlobal::currentLine = line;
+    }
+};
+
 // The coin ledger of an account: what came in less what went out.
 qint64 ledger(VexaServer &server, qint64 userId)
 {
@@ -522,14 +539,7 @@ private slots:
         scripted.on(orderPath + "exchange", answer);
         scripted.on(orderPath + "createPaying", answer);
         scripted.on("/api.php/api/user/userInfo", TestHttpServer::Response{500, "{}"});
-        const QStringList lines = AppGlobal::apiLines;
-        const QString line = AppGlobal::currentLine;
-        AppGlobal::apiLines = {scripted.url("/api.php")};
-        AppGlobal::currentLine = AppGlobal::apiLines.first();
-        const auto restore = qScopeGuard([&] {
-            AppGlobal::apiLines = lines;
-            AppGlobal::currentLine = line;
-        });
+        const PointedAt pointed(scripted);
 
         auto view = showQml(layerQml, {}, QSize(420, 800));
         PageEffects effects;
@@ -567,14 +577,7 @@ private slots:
         scripted.on(orderPath + "goodsList", [&](const TestHttpServer::Request &) {
             return TestHttpServer::Response{httpStatus, httpStatus == 200 ? sealed(goods) : QByteArray("{}")};
         });
-        const QStringList lines = AppGlobal::apiLines;
-        const QString line = AppGlobal::currentLine;
-        AppGlobal::apiLines = {scripted.url("/api.php")};
-        AppGlobal::currentLine = AppGlobal::apiLines.first();
-        const auto restore = qScopeGuard([&] {
-            AppGlobal::apiLines = lines;
-            AppGlobal::currentLine = line;
-        });
+        const PointedAt pointed(scripted);
 
         auto view = showPage(1);
         QQuickItem *root = view->rootObject();
