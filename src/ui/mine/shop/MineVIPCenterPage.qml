@@ -8,7 +8,9 @@ BaseWidgetState {
     objectName: "vipCenterPage"
     readonly property alias pageState: shop
     readonly property real barHeight: StyleTheme.topHeight + StyleTheme.navHegiht
-    readonly property real headerHeight: barHeight + StyleTheme.w(90)
+    // The guest banner runs over the header's top; the header's user row moves below it.
+    readonly property real bannerHeight: shop.guestTips !== "" ? StyleTheme.w(34) : 0
+    readonly property real headerHeight: barHeight + bannerHeight + StyleTheme.w(90)
 
     onCreate: {
         setAppTitle(Utils.txt("hyzx"), "transparent", recordLink)
@@ -40,7 +42,7 @@ BaseWidgetState {
                 }
                 Row {
                     x: StyleTheme.margin
-                    y: page.barHeight + StyleTheme.w(4)
+                    y: page.barHeight + page.bannerHeight + StyleTheme.w(4)
                     width: parent.width - 2 * x
                     spacing: StyleTheme.w(10)
                     UserThumbWidget {
@@ -87,10 +89,11 @@ BaseWidgetState {
                 width: frame.mainWidth
                 ShopGuestBanner {
                     width: parent.width
+                    height: page.bannerHeight
                     tips: shop.guestTips
                 }
                 // Lets the header show.
-                Item { width: 1; height: page.headerHeight - page.barHeight - StyleTheme.w(12) }
+                Item { width: 1; height: page.headerHeight - page.barHeight - page.bannerHeight - StyleTheme.w(12) }
                 Rectangle {
                     objectName: "vipCard"
                     width: parent.width

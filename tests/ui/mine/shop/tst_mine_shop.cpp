@@ -344,6 +344,8 @@ private slots:
             if (!shown)
                 continue;
             QCOMPARE(item(banner, "shopGuestTips")->property("text").toString(), tips);
+            QTest::qWait(1500); // the tips run in
+            saveScreenshot(view.get(), QStringLiteral("shop-guest-banner-%1").arg(kind));
             PageEffects effects;
             clickItem(view.get(), banner);
             QCOMPARE(effects.routes, QStringList{"/mineloginpage"});
