@@ -65,6 +65,8 @@ const char *const kNamedPictures[] = {
     "ko_center_subscribe", "ko_circle_post_success", "ko_close_gray_n", "ko_close_n", "ko_collect_h",
     "ko_collect_n", "ko_comment_like_h", "ko_comment_like_n", "ko_comments_n", "ko_con_n", "ko_dot_n",
     "ko_ecny_n", "ko_go_top", "ko_label_hot", "ko_label_search", "ko_like_info_h", "ko_like_info_n",
+    "ko_md_bold", "ko_md_code", "ko_md_image", "ko_md_italic", "ko_md_link", "ko_md_list", "ko_md_listnum",
+    "ko_md_quote", "ko_md_separator", "ko_md_strikethrough", "ko_md_video",
     "ko_mine_arrow", "ko_mine_blogger", "ko_mine_coin_bg", "ko_mine_collect", "ko_mine_comment",
     "ko_mine_contact", "ko_mine_focus", "ko_mine_imgpicker", "ko_mine_income", "ko_mine_login_bg",
     "ko_mine_login_logo", "ko_mine_me", "ko_mine_parrow", "ko_mine_post", "ko_mine_potato",
