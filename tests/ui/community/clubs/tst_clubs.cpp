@@ -121,6 +121,20 @@ class TestClubs : public QObject
         }, 5000);
         return sheet(view);
     }
+    // A window with the overlay layer, and the sheet join's subscribe tap opened there (null
+    // when none opened).
+    struct Opened
+    {
+        std::unique_ptr<QQuickView> view;
+        QQuickItem *sheet = nullptr;
+    };
+    Opened open(ClubJoin &join, QSize size = QSize(1138, 761))
+    {
+        Opened opened{showQml(hostQml, {}, size, true)};
+        join.subscribe();
+        opened.sheet = shownSheet(opened.view.get());
+        return opened;
+    }
     QString descriptionOf(QQuickItem *shown) { return findItem(shown, "subscriptDescription")->property("text").toString(); }
     QString buttonOf(QQuickItem *shown) { return findItem(shown, "subscriptButton")->property("text").toString(); }
     void resetView(QQuickView *view)
@@ -192,9 +206,7 @@ private slots:
         ClubJoin join;
         join.setPost(postRecord());
         QCOMPARE(join.subscribed(), false);
-        auto view = showQml(hostQml, {}, QSize(1138, 761), true);
-        join.subscribe();
-        QQuickItem *shown = shownSheet(view.get());
+        auto [view, shown] = open(join);
         QVERIFY(shown);
         QCOMPARE(findItem(shown, "subscriptTitle")->property("text").toString(), txt("dyueff"));
 
@@ -230,9 +242,7 @@ private slots:
         setBalance(monthPrice - 1);
         ClubJoin join;
         join.setPost(postRecord());
-        auto view = showQml(hostQml, {}, QSize(1138, 761), true);
-        join.subscribe();
-        QQuickItem *shown = shownSheet(view.get());
+        auto [view, shown] = open(join);
         QVERIFY(shown);
         click(view.get(), findItem(shown, "subscriptButton"));
         QTRY_VERIFY(!sheet(view.get()));
@@ -310,9 +320,7 @@ private slots:
         ClubJoin join;
         join.setPost(post);
         QSignalSpy joined(&join, &ClubJoin::joined);
-        auto view = showQml(hostQml, {}, QSize(1138, 761), true);
-        join.subscribe();
-        QQuickItem *shown = shownSheet(view.get());
+        auto [view, shown] = open(join);
         QVERIFY(shown);
         click(view.get(), findItem(shown, "subscriptButton"));
         QVERIFY(join.joining());
@@ -347,9 +355,7 @@ private slots:
         ClubJoin join;
         join.setPost(post);
         QSignalSpy joined(&join, &ClubJoin::joined);
-        auto view = showQml(hostQml, {}, QSize(1138, 761), true);
-        join.subscribe();
-        QQuickItem *shown = shownSheet(view.get());
+        auto [view, shown] = open(join);
         QVERIFY(shown);
         click(view.get(), findItem(shown, "subscriptButton"));
         QTRY_COMPARE_WITH_TIMEOUT(notices(), QStringList{"金币不足，请先充值"}, 20000);
@@ -369,9 +375,7 @@ private slots:
         ClubJoin join;
         join.setPost(postRecord());
         QSignalSpy joined(&join, &ClubJoin::joined);
-        auto view = showQml(hostQml, {}, QSize(1138, 761), true);
-        join.subscribe();
-        QQuickItem *shown = shownSheet(view.get());
+        auto [view, shown] = open(join);
         QVERIFY(shown);
         // The sheet's button twice before anything else runs, then the caller's own paths.
         AlertSubscriptState *state = shown->findChild<AlertSubscriptState *>();
@@ -394,11 +398,9 @@ private slots:
     void confirmationForAGoneCallerIsDropped()
     {
         setBalance(1000);
-        auto view = showQml(hostQml, {}, QSize(1138, 761), true);
         auto join = std::make_unique<ClubJoin>();
         join->setPost(postRecord());
-        join->subscribe();
-        QQuickItem *shown = shownSheet(view.get());
+        auto [view, shown] = open(*join);
         QVERIFY(shown);
         join.reset();
         click(view.get(), findItem(shown, "subscriptButton"));
@@ -432,9 +434,7 @@ private slots:
         });
         ClubJoin join;
         join.setPost(postRecord());
-        auto view = showQml(hostQml, {}, size, true);
-        join.subscribe();
-        QQuickItem *shown = shownSheet(view.get());
+        auto [view, shown] = open(join, size);
         QVERIFY(shown);
         // The button spans the sheet less its 20-unit sides and is 40 high, fully rounded.
         QQuickItem *button = findItem(shown, "subscriptButton");
