@@ -410,6 +410,42 @@ private slots:
         QCOMPARE(joins(), 0);
     }
 
+    // A QML caller's confirm function hears the author, the period and the balance left, as
+    // integers and text.
+    void qmlCallerHearsTheChoice()
+    {
+        setBalance(100);
+        auto view = showQml(R"QML(
+import QtQuick
+import Vexa
+Item {
+    id: page
+    property var heard: []
+    function open(record) {
+        return Utils.showAlertSubscript(page, record, function(aff, type, left) { heard = [aff, type, left] })
+    }
+    OverlayLayer { objectName: "overlayLayer" }
+}
+)QML", {}, QSize(1138, 761), true);
+        const QVariantMap author{{"aff", m_owner + 10000}, {"post_club_month", monthPrice},
+                                 {"post_club_quarter", quarterPrice}, {"post_club_year", yearPrice}};
+        const QVariant record = QVariantMap{{"user", author}};
+        QVariant id;
+        QVERIFY(QMetaObject::invokeMethod(view->rootObject(), "open", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, record)));
+        QVERIFY(id.toInt() > 0);
+        QQuickItem *shown = shownSheet(view.get());
+        QVERIFY(shown);
+        click(view.get(), visibleItemsNamed(shown, "subscriptOption").at(1));
+        click(view.get(), findItem(shown, "subscriptButton"));
+        QTRY_VERIFY(!sheet(view.get()));
+        const QVariantList heard = view->rootObject()->property("heard").toList();
+        QCOMPARE(heard.size(), 3);
+        QCOMPARE(heard[0].toLongLong(), m_owner + 10000);
+        QCOMPARE(heard[1].toString(), QString("quarter"));
+        QCOMPARE(heard[2].toLongLong(), 100 - quarterPrice);
+        QCOMPARE(joins(), 0);
+    }
+
     // The sheet as phones and the desktop show it, for a look.
     void screenshots_data()
     {
