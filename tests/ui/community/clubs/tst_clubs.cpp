@@ -299,15 +299,20 @@ private slots:
     void joinTakenUpdatesPostAndBalance_data()
     {
         QTest::addColumn<bool>("fromPost");
-        QTest::newRow("from the post") << true;
-        QTest::newRow("from the author's record") << false;
+        QTest::addColumn<qint64>("storeBalance");
+        // Coins that came in elsewhere since the store last heard.
+        QTest::addColumn<qint64>("serverBalance");
+        QTest::newRow("from the post") << true << qint64(100) << qint64(105);
+        QTest::newRow("from the author's record") << false << qint64(100) << qint64(105);
+        QTest::newRow("every last coin") << true << monthPrice << monthPrice;
     }
     void joinTakenUpdatesPostAndBalance()
     {
         QFETCH(bool, fromPost);
-        setBalance(100);
-        // Coins that came in elsewhere since the store last heard.
-        setBalance(105, false);
+        QFETCH(qint64, storeBalance);
+        QFETCH(qint64, serverBalance);
+        setBalance(storeBalance);
+        setBalance(serverBalance, false);
         QVariantMap post = postRecord();
         const QString placeholder = post.value("content").toString();
         QVERIFY(!placeholder.contains("只给成员的全文"));
@@ -336,8 +341,8 @@ private slots:
             QVERIFY(join.post().value("content").toString().contains("只给成员的全文"));
         else
             QVERIFY(!join.post().contains("content"));
-        QCOMPARE(scalar("SELECT money FROM users WHERE id = ?1", {m_reader->userId()}), 105 - monthPrice);
-        QCOMPARE(BaseStore::instance().user()->money, 105 - monthPrice);
+        QCOMPARE(scalar("SELECT money FROM users WHERE id = ?1", {m_reader->userId()}), serverBalance - monthPrice);
+        QCOMPARE(BaseStore::instance().user()->money, serverBalance - monthPrice);
         QCOMPARE(joins(), 1);
         // Subscribed now: another tap opens nothing.
         join.subscribe();
@@ -481,6 +486,26 @@ Item {
         click(view.get(), visibleItemsNamed(shown, "subscriptOption").at(2));
         saveScreenshot(view.get(), phone ? "subscript-sheet-phone-year" : "subscript-sheet-desktop-year");
         resetView(view.get());
+    }
+
+    // No answer at all (the server is gone; last, as it stays gone): the loading overlay
+    // closes, the notice says so, the post is unchanged and the next tap may try again.
+    void noAnswerLeavesThePostAsItWas()
+    {
+        setBalance(100);
+        const QVariantMap post = postRecord();
+        ClubJoin join;
+        join.setPost(post);
+        auto [view, shown] = open(join);
+        QVERIFY(shown);
+        m_client->stopServer();
+        click(view.get(), findItem(shown, "subscriptButton"));
+        QVERIFY(join.joining());
+        QTRY_COMPARE_WITH_TIMEOUT(join.joining(), false, 30000);
+        QTRY_VERIFY(overlaysNamed(view.get(), "loadingOverlay").isEmpty());
+        QCOMPARE(notices(), QStringList{txt("wzxx")});
+        QCOMPARE(join.post(), post);
+        QCOMPARE(BaseStore::instance().user()->money, 100);
     }
 };
 
