@@ -26,7 +26,9 @@ ApiAnswer joinClub(ApiRequest &request)
     const qint64 me = request.me();
     const qint64 owner = Users::idForAff(request.db, request.integer(QStringLiteral("post_aff")));
     const QString type = request.requiredText(QStringLiteral("type"), 10);
-    request.integer(QStringLiteral("post_id"), 0); // only checked: the club is the author's, not the post's
+    // The post the join was made from: its body comes back with the answer. The club is the
+    // author's, not the post's, so a post of someone else changes nothing.
+    const qint64 postId = request.integer(QStringLiteral("post_id"), 0);
     if (!periods().contains(type))
         throw ApiRefusal{QStringLiteral("参数错误：type 只能是 month、quarter 或 year")};
     if (owner == me)
@@ -61,9 +63,13 @@ ApiAnswer joinClub(ApiRequest &request)
     });
     if (!paid)
         throw ApiRefusal{QStringLiteral("金币不足，请先充值")};
-    return ApiAnswer::ok(QJsonObject{{QStringLiteral("money"), Wallet::balance(request.db, me)},
-                                     {QStringLiteral("is_fans"), 1}},
-                         QStringLiteral("加入成功"));
+    QJsonObject data{{QStringLiteral("money"), Wallet::balance(request.db, me)}, {QStringLiteral("is_fans"), 1}};
+    // What a member sees of it now, as the post's detail would give it.
+    const QVariant content = request.db.sql().scalar(
+        QStringLiteral("SELECT content FROM posts WHERE id = ?1 AND user_id = ?2 AND status = 1"), {postId, owner});
+    if (postId > 0 && content.isValid())
+        data.insert(QStringLiteral("content"), content.toString());
+    return ApiAnswer::ok(data, QStringLiteral("加入成功"));
 }
 
 ApiAnswer listSubscribe(ApiRequest &request)

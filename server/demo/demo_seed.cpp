@@ -45,10 +45,12 @@ void seedUsers(SeedContext &seed, const QString &demoPasswordHash)
                             "income_total = 1100, post_club_total = 640, unread_reply = 2, skits_discount = 80 WHERE id = ?1"),
              {SeedIds::demo});
     const QStringList &names = DemoTexts::nicknames();
+    // Every fifth author runs a club, dearer along the list: the demo account's coins pay for
+    // any month, but not for the dearest years, so the subscription sheet shows both ways.
     for (int i = 0; i < SeedIds::authorCount; ++i) {
         const qint64 id = SeedIds::firstAuthor + i;
         add(id, QString(), QString(), names.at(i % names.size()), seed.between(0, 300), i % 4 == 0 ? 2 : 0,
-            i % 3 == 0 ? 1 : 0, 0, i % 5 == 0 ? 20 + i : 0);
+            i % 3 == 0 ? 1 : 0, 0, i % 5 == 0 ? 20 + 2 * i : 0);
     }
     // Nobody paid for the demo balances: they can be spent, never withdrawn as income.
     seed.run(QStringLiteral("UPDATE users SET gift_money = money"), {});

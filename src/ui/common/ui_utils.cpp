@@ -9,9 +9,11 @@
 #include "routes/split_routes.h"
 #include "common/style_theme.h"
 #include "app/utils.h"
+#include "store/base_store.h"
 #include "vexa_settings.h"
 
 #include <QDesktopServices>
+#include <QPointer>
 #include <QUrl>
 
 UiUtils::UiUtils(QObject *parent)
@@ -144,9 +146,49 @@ int UiUtils::showSLoading(const QString &text)
 
 int UiUtils::showSheet(const QString &page, const QVariantMap &properties)
 {
+    return openSheet(page, properties, {});
+}
+
+int UiUtils::openSheet(const QString &page, const QVariantMap &properties, std::function<void(bool)> onFinished)
+{
     return request({{QStringLiteral("kind"), QStringLiteral("sheet")},
                     {QStringLiteral("page"), page},
-                    {QStringLiteral("properties"), properties}});
+                    {QStringLiteral("properties"), properties}},
+                   std::move(onFinished));
+}
+
+int UiUtils::showAlertSubscript(QObject *context, const QVariantMap &record, SubscriptConfirm confirm)
+{
+    if (!BaseStore::instance().hasUser())
+        return 0;
+    const int id = m_nextId; // the id request() hands out next
+    const bool tied = context != nullptr;
+    m_subscripts.insert(id, [tied, guard = QPointer<QObject>(context), confirm = std::move(confirm)](
+                                qint64 aff, const QString &type, qint64 balanceLeft) {
+        if (confirm && (!tied || guard))
+            confirm(aff, type, balanceLeft);
+    });
+    return openSheet(QStringLiteral("AlertSubscript"),
+                     {{QStringLiteral("user"), record.value(QStringLiteral("user")).toMap()}, {QStringLiteral("sheetId"), id}},
+                     [this, id](bool) { m_subscripts.remove(id); });
+}
+
+int UiUtils::showAlertSubscript(QObject *context, const QVariantMap &record, const QJSValue &confirm)
+{
+    SubscriptConfirm call;
+    if (confirm.isCallable())
+        call = [confirm](qint64 aff, const QString &type, qint64 balanceLeft) mutable {
+            confirm.call({QJSValue(double(aff)), QJSValue(type), QJSValue(double(balanceLeft))});
+        };
+    return showAlertSubscript(context, record, std::move(call));
+}
+
+void UiUtils::subscriptConfirmed(int sheetId, qint64 aff, const QString &type, qint64 balanceLeft)
+{
+    // Taken, not read: a sheet confirms once.
+    const SubscriptConfirm confirm = m_subscripts.take(sheetId);
+    if (confirm)
+        confirm(aff, type, balanceLeft);
 }
 
 void UiUtils::closeOverlay(int id)

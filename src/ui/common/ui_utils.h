@@ -71,6 +71,15 @@ public:
     Q_INVOKABLE int showSLoading(const QString &text);
     // A modal bottom sheet holding the page of type page, made with properties; gives its id.
     Q_INVOKABLE int showSheet(const QString &page, const QVariantMap &properties);
+    // The club subscription sheet for record's "user" (the author: "aff" and the three prices).
+    // confirm hears the author's aff, the period type and the balance left after its price, at
+    // most once, and not after context is gone. Nothing opens (0) while the store holds no user;
+    // otherwise gives the sheet's id.
+    using SubscriptConfirm = std::function<void(qint64 aff, const QString &type, qint64 balanceLeft)>;
+    int showAlertSubscript(QObject *context, const QVariantMap &record, SubscriptConfirm confirm);
+    Q_INVOKABLE int showAlertSubscript(QObject *context, const QVariantMap &record, const QJSValue &confirm);
+    // The subscription sheet sheetId was confirmed: its confirm function runs.
+    void subscriptConfirmed(int sheetId, qint64 aff, const QString &type, qint64 balanceLeft);
     Q_INVOKABLE void closeOverlay(int id);
     // Closes notices, loading overlays and dialogs; sheets stay, as they are pages.
     Q_INVOKABLE void closeAllOverlays();
@@ -103,10 +112,12 @@ signals:
 private:
     explicit UiUtils(QObject *parent = nullptr);
     int request(QVariantMap spec, std::function<void(bool)> onFinished = {});
+    int openSheet(const QString &page, const QVariantMap &properties, std::function<void(bool)> onFinished);
     static std::function<void()> fromJs(const QJSValue &fn);
 
     int m_nextId = 1;
     QHash<int, std::function<void(bool)>> m_pending;
     QHash<int, std::function<void(const QString &)>> m_actions;
+    QHash<int, SubscriptConfirm> m_subscripts;
     std::function<bool(const QUrl &)> m_urlOpener;
 };
