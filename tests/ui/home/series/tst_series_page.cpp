@@ -264,8 +264,10 @@ private slots:
         QTest::qWait(400); // the dialog has come up
         QQuickItem *confirm = overlaysNamed(m_view.get(), "dialogConfirm").value(0);
         QVERIFY(confirm);
-        clickItem(m_view.get(), confirm);
-        clickItem(m_view.get(), confirm);
+        // Both clicks where the button stands; the first takes the dialog away.
+        const QPoint at = confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, at);
         QVERIFY(state->purchasing());
         state->playCurrent();
         state->tapEpisode(4);
