@@ -92,8 +92,10 @@ QVariantList HomeSeriesState::episodes() const
 
 bool HomeSeriesState::canUnlockAll() const
 {
+    // A series without episodes has nothing to sell yet.
     const QVariantMap record = series();
-    return record.value(QStringLiteral("is_open")).toInt() == 1 && record.value(isPayKey).toInt() == 0;
+    return record.value(QStringLiteral("is_open")).toInt() == 1 && record.value(isPayKey).toInt() == 0
+           && !record.value(listKey).toList().isEmpty();
 }
 
 int HomeSeriesState::indexOf(const QVariant &id) const

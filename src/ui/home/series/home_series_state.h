@@ -20,7 +20,7 @@ class HomeSeriesState : public HomeContentDetailState
     QML_ELEMENT
     // The "skits" record of the answer, with the edits of purchases.
     Q_PROPERTY(QVariantMap series READ series NOTIFY seriesChanged)
-    // The unlock-all button: the series is sold whole and not owned yet.
+    // The unlock-all button: the series is sold whole, has episodes and is not owned yet.
     Q_PROPERTY(bool canUnlockAll READ canUnlockAll NOTIFY seriesChanged)
     // One map per episode tile: "number", "pre" (announced), "paid", "price" (the tag's
     // text, empty when paid) and "current".

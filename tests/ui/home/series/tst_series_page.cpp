@@ -457,7 +457,10 @@ private slots:
         QVERIFY(state->tiles().isEmpty());
         QCOMPARE(state->currentThumb(), QString());
         QVERIFY(item("seriesPoster")->isVisible());
+        QVERIFY(!state->canUnlockAll());
+        QVERIFY(!item("unlockAll")->isVisible());
         click(item("seriesPoster"));
+        state->unlockAll();
         QTest::qWait(300);
         QVERIFY(dialogs().isEmpty());
         QVERIFY(m_effects->routes.isEmpty());
