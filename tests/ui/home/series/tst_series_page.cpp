@@ -280,6 +280,31 @@ private slots:
         QCOMPARE(state->currentIndex(), 3);
     }
 
+    // A purchase that gets no answer: the overlay closes, a notice says so, nothing is taken,
+    // and the page takes taps again.
+    void buyingWithoutAnswer()
+    {
+        const ApiSession session = buyer(100, 80);
+        HomeSeriesState *state = openPage();
+        QVERIFY(state);
+        const QString line = AppGlobal::currentLine;
+        const auto restore = qScopeGuard([&] { AppGlobal::currentLine = line; });
+        click(tile(3));
+        QTRY_COMPARE(dialogs().size(), 1);
+        AppGlobal::currentLine = QStringLiteral("http://127.0.0.1:1/api.php");
+        QVERIFY(answerDialog(m_view.get(), true));
+        QTRY_COMPARE(gifs().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->purchasing(), 20000);
+        QTRY_VERIFY(!loadingShown());
+        QCOMPARE(m_effects->notices(), QStringList{txt("wzxx")});
+        QCOMPARE(session.userColumn("money"), 100);
+        QCOMPARE(BaseStore::instance().user()->money, 100);
+        QVERIFY(m_effects->routes.isEmpty());
+        AppGlobal::currentLine = line;
+        state->playCurrent();
+        QTRY_COMPARE(dialogs().size(), 2);
+    }
+
     // Too few coins: the shortage dialog, whose confirmation opens the gold page; nothing is
     // charged, and the next tap offers again.
     void shortageLeadsToGoldPage()
