@@ -3,10 +3,40 @@
 #include "api/records.h"
 #include "db/wallet.h"
 
+#include <functional>
+
 QJsonObject contentDetailFor(ApiRequest &request, qint64 cid);
 
 namespace {
 const QString noCoins = QStringLiteral("金币不足，请先充值");
+
+enum class Purchase { Bought, AlreadyOwned, Short, Failed };
+
+// Charges and records one purchase in one write transaction, ownership checked inside it: of
+// several requests for the same thing at once (a double tap, a retry after a lost answer) the
+// first buys and the others find it owned, never paying twice nor being told of a shortage.
+Purchase purchase(ApiRequest &request, qint64 me, const std::function<bool()> &owned, qint64 charge,
+                  const QString &description, const QString &insertSql, const QVariantList &insertParams)
+{
+    Purchase outcome = Purchase::Failed;
+    const bool written = request.db.sql().transaction([&] {
+        if (owned()) {
+            outcome = Purchase::AlreadyOwned;
+            return false;
+        }
+        if (!Wallet::spend(request.db, me, charge, QStringLiteral("解锁短剧"), description)) {
+            outcome = Purchase::Short;
+            return false;
+        }
+        if (!request.db.sql().exec(insertSql, insertParams))
+            return false;
+        outcome = Purchase::Bought;
+        return true;
+    });
+    if (outcome == Purchase::Failed || (outcome == Purchase::Bought && !written))
+        throw ApiRefusal{QStringLiteral("解锁失败，请稍后重试")};
+    return outcome;
+}
 
 qint64 discountOf(ApiRequest &request, qint64 user)
 {
@@ -51,22 +81,19 @@ ApiAnswer unlockSkits(ApiRequest &request)
         throw ApiRefusal{QStringLiteral("短剧不存在")};
     if (series.value(QStringLiteral("is_open")).toInt() != 1)
         throw ApiRefusal{QStringLiteral("该短剧暂不支持整部解锁")};
-    if (request.db.count(QStringLiteral("SELECT COUNT(*) FROM series_purchases WHERE user_id = ?1 AND series_id = ?2"),
-                         {me, seriesId}))
-        return ApiAnswer::ok(QJsonObject{{QStringLiteral("money"), Wallet::balance(request.db, me)}},
-                             QStringLiteral("已解锁全集"));
+    const auto owned = [&] {
+        return request.db.count(QStringLiteral("SELECT COUNT(*) FROM series_purchases WHERE user_id = ?1 AND series_id = ?2"),
+                                {me, seriesId})
+               > 0;
+    };
     const qint64 charge = Wallet::discounted(series.value(QStringLiteral("coins")).toInteger(), discountOf(request, me));
-    const bool paid = request.db.sql().transaction([&] {
-        if (!Wallet::spend(request.db, me, charge, QStringLiteral("解锁短剧"),
-                           QStringLiteral("《%1》全集").arg(series.value(QStringLiteral("title")).toString())))
-            return false;
-        return request.db.sql().exec(
-            QStringLiteral("INSERT INTO series_purchases (user_id, series_id) VALUES (?1, ?2)"), {me, seriesId});
-    });
-    if (!paid)
+    const Purchase outcome =
+        purchase(request, me, owned, charge, QStringLiteral("《%1》全集").arg(series.value(QStringLiteral("title")).toString()),
+                 QStringLiteral("INSERT INTO series_purchases (user_id, series_id) VALUES (?1, ?2)"), {me, seriesId});
+    if (outcome == Purchase::Short)
         throw ApiRefusal{noCoins};
     return ApiAnswer::ok(QJsonObject{{QStringLiteral("money"), Wallet::balance(request.db, me)}},
-                         QStringLiteral("解锁成功"));
+                         outcome == Purchase::Bought ? QStringLiteral("解锁成功") : QStringLiteral("已解锁全集"));
 }
 
 ApiAnswer unlockEpisode(ApiRequest &request)
@@ -75,11 +102,9 @@ ApiAnswer unlockEpisode(ApiRequest &request)
     const qint64 episodeId = request.id(QStringLiteral("episode_id"));
     const QJsonObject episode = request.db.object(
         QStringLiteral("SELECT json_object('coins', e.coins, 'is_pre', e.is_pre, 'video', e.video, 'series', e.series_id, "
-                       "'title', s.title || ' 第' || e.position || '集', "
-                       "'owned', e.coins = 0 OR EXISTS (SELECT 1 FROM episode_purchases WHERE user_id = ?2 AND episode_id = e.id) "
-                       "OR EXISTS (SELECT 1 FROM series_purchases WHERE user_id = ?2 AND series_id = e.series_id)) "
+                       "'title', s.title || ' 第' || e.position || '集') "
                        "FROM episodes e JOIN series s ON s.id = e.series_id WHERE e.id = ?1"),
-        {episodeId, me});
+        {episodeId});
     if (episode.isEmpty())
         throw ApiRefusal{QStringLiteral("剧集不存在")};
     if (episode.value(QStringLiteral("is_pre")).toInt() == 1)
@@ -87,18 +112,21 @@ ApiAnswer unlockEpisode(ApiRequest &request)
     const auto answer = [&] {
         return QJsonObject{{QStringLiteral("playUrl"), PaidAccess::address(request, episode.value(QStringLiteral("video")).toString())}};
     };
-    if (episode.value(QStringLiteral("owned")).toInt() == 1)
-        return ApiAnswer::ok(answer(), QStringLiteral("已解锁"));
+    const auto owned = [&] {
+        return request.db.count(
+                   QStringLiteral("SELECT e.coins = 0 OR EXISTS (SELECT 1 FROM episode_purchases WHERE user_id = ?2 AND episode_id = e.id) "
+                                  "OR EXISTS (SELECT 1 FROM series_purchases WHERE user_id = ?2 AND series_id = e.series_id) "
+                                  "FROM episodes e WHERE e.id = ?1"),
+                   {episodeId, me})
+               == 1;
+    };
     const qint64 charge = Wallet::discounted(episode.value(QStringLiteral("coins")).toInteger(), discountOf(request, me));
-    const bool paid = request.db.sql().transaction([&] {
-        if (!Wallet::spend(request.db, me, charge, QStringLiteral("解锁短剧"), episode.value(QStringLiteral("title")).toString()))
-            return false;
-        return request.db.sql().exec(
-            QStringLiteral("INSERT INTO episode_purchases (user_id, episode_id) VALUES (?1, ?2)"), {me, episodeId});
-    });
-    if (!paid)
+    const Purchase outcome = purchase(request, me, owned, charge, episode.value(QStringLiteral("title")).toString(),
+                                      QStringLiteral("INSERT INTO episode_purchases (user_id, episode_id) VALUES (?1, ?2)"),
+                                      {me, episodeId});
+    if (outcome == Purchase::Short)
         throw ApiRefusal{noCoins};
-    return ApiAnswer::ok(answer(), QStringLiteral("解锁成功"));
+    return ApiAnswer::ok(answer(), outcome == Purchase::Bought ? QStringLiteral("解锁成功") : QStringLiteral("已解锁"));
 }
 } // namespace
 

@@ -102,16 +102,20 @@ void addSeries(SeedContext &seed, int index)
     seed.run(QStringLiteral("UPDATE contents SET body = ?1 WHERE id = ?2"),
              {QStringLiteral("<p>%1</p>").arg(seed.any(DemoTexts::paragraphs())), content});
     const int episodes = 8 + index;
+    // Two free episodes, then paid ones, the last one announced. Some prices are no multiple of
+    // 5, so that the demo account's discount of 80 % leaves a fraction to round up (13 coins
+    // cost 10.4, charged 11; the whole series at 59 costs 47.2, charged 48).
     seed.run(QStringLiteral("INSERT INTO series (content_id, title, descr, update_text, is_open, coins) "
                             "VALUES (?1, ?2, ?3, ?4, 1, ?5)"),
              {content, title, seed.any(DemoTexts::paragraphs()),
-              QStringLiteral("更新至第%1集 · 共%2集").arg(episodes - 1).arg(episodes), 60 + index * 20});
+              QStringLiteral("更新至第%1集 · 共%2集").arg(episodes - 1).arg(episodes), 59 + index * 20});
     const qint64 series = seed.db.sql().lastInsertId();
+    const auto price = [](int e) { return e <= 2 ? 0 : e % 3 == 0 ? 13 : 10 + (e % 3) * 5; };
     for (int e = 1; e <= episodes; ++e)
         seed.run(QStringLiteral("INSERT INTO episodes (series_id, position, thumb, video, coins, is_pre) "
                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
                  {series, e, SeedContext::picture(360, 640, QStringLiteral("episode-%1-%2").arg(series).arg(e)),
-                  SeedContext::clip((e + index) % 4 + 1, QStringLiteral("s%1e%2").arg(series).arg(e)), e <= 2 ? 0 : 10 + (e % 3) * 5,
+                  SeedContext::clip((e + index) % 4 + 1, QStringLiteral("s%1e%2").arg(series).arg(e)), price(e),
                   e == episodes ? 1 : 0});
 }
 } // namespace

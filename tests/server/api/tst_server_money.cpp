@@ -1,8 +1,10 @@
 #include "api_session.h"
 #include "client_fixture.h"
 #include "db/wallet.h"
+#include "raw_http.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 #include <memory>
@@ -59,6 +61,40 @@ class TestServerMoney : public QObject
                         {id}),
                  user.userColumn("gift_money"));
         QVERIFY(user.userColumn("gift_money") >= 0 && user.userColumn("gift_money") <= user.userColumn("money"));
+    }
+
+    // One operation sent at once over n connections of their own, each body told apart (a body
+    // seen before would be refused as a replay); the wrappers answered, in order.
+    QList<QJsonObject> sentOverConnections(const ApiSession &user, const QByteArray &path, const QJsonObject &params, int n)
+    {
+        std::vector<std::unique_ptr<RawHttpConnection>> connections;
+        for (int i = 0; i < n; ++i) {
+            QJsonObject body = params;
+            body.insert("token", user.token());
+            body.insert("n", i);
+            connections.push_back(std::make_unique<RawHttpConnection>(m_server->config().ports.first()));
+            connections.back()->send(envelopeRequest("/api.php", path, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        }
+        QList<QJsonObject> answers;
+        for (auto &connection : connections) {
+            const auto answer = connection->answer(60000);
+            answers.append(answer ? openedAnswer(answer->body) : QJsonObject());
+        }
+        return answers;
+    }
+
+    // The first paid episode of the first series that is out, and that series: ids and prices.
+    struct SeriesOffer
+    {
+        qint64 seriesId, seriesPrice, episodeId, episodePrice;
+    };
+    SeriesOffer firstOffer()
+    {
+        const qint64 series = scalar("SELECT id FROM series WHERE is_open = 1 ORDER BY id LIMIT 1");
+        const qint64 episode =
+            scalar("SELECT id FROM episodes WHERE series_id = ?1 AND coins > 0 AND is_pre = 0 ORDER BY position LIMIT 1", {series});
+        return {series, scalar("SELECT coins FROM series WHERE id = ?1", {series}), episode,
+                scalar("SELECT coins FROM episodes WHERE id = ?1", {episode})};
     }
 
 private slots:
@@ -183,6 +219,70 @@ private slots:
         QCOMPARE(scalar("SELECT COUNT(*) FROM coin_log WHERE user_id = ?1 AND type = 2", {member.userId()}), joined);
         QCOMPARE(scalar("SELECT COUNT(*) FROM club_members WHERE user_id = ?1", {member.userId()}), 1);
         ledgerExplains(member);
+    }
+
+    // A double tap, a retry after a lost answer: the same unlock many times at once, each on its
+    // own connection. One of them buys at the discounted price; the others find it bought and
+    // say so (never "not enough coins"); one coin log entry explains the balance.
+    void sameUnlockAtOnceChargesOnce_data()
+    {
+        QTest::addColumn<bool>("wholeSeries");
+        QTest::newRow("one episode") << false;
+        QTest::newRow("the whole series") << true;
+    }
+    void sameUnlockAtOnceChargesOnce()
+    {
+        QFETCH(bool, wholeSeries);
+        const ApiSession buyer = ApiSession::registered(*m_server, "double_tapper");
+        Wallet::credit(m_server->db(), buyer.userId(), 500, Wallet::Origin::Gift, "演示赠送", "race");
+        QVERIFY(m_server->db().sql().exec("UPDATE users SET skits_discount = 85 WHERE id = ?1", {buyer.userId()}));
+        const SeriesOffer offer = firstOffer();
+        const qint64 charge = ((wholeSeries ? offer.seriesPrice : offer.episodePrice) * 85 + 99) / 100;
+        QVERIFY(charge > 0);
+        constexpr int requests = 24;
+        const QList<QJsonObject> answers =
+            wholeSeries ? sentOverConnections(buyer, "/api/contents/unlockSkits", {{"skits_id", offer.seriesId}}, requests)
+                        : sentOverConnections(buyer, "/api/contents/unlockEpisode", {{"episode_id", offer.episodeId}}, requests);
+        int bought = 0;
+        for (const QJsonObject &answer : answers) {
+            QVERIFY2(answer["status"].toInt() == 1, qPrintable(answer["msg"].toString()));
+            bought += answer["msg"].toString() == QStringLiteral("解锁成功") ? 1 : 0;
+            if (!wholeSeries)
+                QVERIFY(answer["data"].toObject()["playUrl"].toString().contains("&sig="));
+        }
+        QCOMPARE(bought, 1);
+        QCOMPARE(buyer.userColumn("money"), 500 - charge);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM coin_log WHERE user_id = ?1 AND type = 2", {buyer.userId()}), 1);
+        QCOMPARE(scalar("SELECT coin FROM coin_log WHERE user_id = ?1 AND type = 2", {buyer.userId()}), charge);
+        QCOMPARE(scalar(wholeSeries ? "SELECT COUNT(*) FROM series_purchases WHERE user_id = ?1"
+                                    : "SELECT COUNT(*) FROM episode_purchases WHERE user_id = ?1",
+                        {buyer.userId()}),
+                 1);
+        ledgerExplains(buyer);
+    }
+
+    // A balance exactly equal to the charge buys, leaving 0; the next purchase is refused and
+    // changes nothing.
+    void balanceEqualToTheChargeBuys()
+    {
+        const ApiSession buyer = ApiSession::registered(*m_server, "exact_payer");
+        QVERIFY(m_server->db().sql().exec("UPDATE users SET skits_discount = 80 WHERE id = ?1", {buyer.userId()}));
+        const SeriesOffer offer = firstOffer();
+        const qint64 charge = (offer.episodePrice * 80 + 99) / 100;
+        QCOMPARE(buyer.userColumn("money"), 0);
+        Wallet::credit(m_server->db(), buyer.userId(), charge, Wallet::Origin::Gift, "演示赠送", "exact");
+        const ResponseModel bought = buyer.call("/api/contents/unlockEpisode", QJsonObject{{"episode_id", offer.episodeId}});
+        QVERIFY2(bought.ok(), qPrintable(bought.msg));
+        QCOMPARE(buyer.userColumn("money"), 0);
+        ledgerExplains(buyer);
+
+        const qint64 next = scalar("SELECT id FROM episodes WHERE series_id = ?1 AND coins > 0 AND is_pre = 0 AND id <> ?2 LIMIT 1",
+                                   {offer.seriesId, offer.episodeId});
+        const QString before = databaseFingerprint(*m_server);
+        const ResponseModel refused = buyer.call("/api/contents/unlockEpisode", QJsonObject{{"episode_id", next}});
+        QCOMPARE(refused.status, 0);
+        QCOMPARE(refused.msg, QString("金币不足，请先充值"));
+        QCOMPARE(databaseFingerprint(*m_server), before);
     }
 };
 

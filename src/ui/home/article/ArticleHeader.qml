@@ -2,7 +2,8 @@ import QtQuick
 import Vexa
 
 // The article above its comments: title, author line, tags, categories, the body and the
-// comments heading.
+// comments heading. Another detail page puts its own section in the body's place
+// (bodySection), and may add a second title line.
 Item {
     id: header
     property var pageState
@@ -10,7 +11,11 @@ Item {
     // The comments list is empty: the no-data view stands under the heading.
     property bool noComments: false
     readonly property var cur: pageState ? pageState.cur : ({})
-    readonly property alias body: body
+    property Component bodySection: null
+    property string subtitle: ""
+    // Below the titles, and between the categories and the body.
+    property real titleGap: StyleTheme.w(15)
+    property real bodyGap: StyleTheme.w(10)
     implicitHeight: column.height
 
     function openLabel(record) {
@@ -21,6 +26,15 @@ Item {
         const created = String(header.cur.created || "0")
         const moment = /^\d+$/.test(created) ? new Date(Number(created) * 1000) : new Date(created.replace(" ", "T"))
         return isNaN(moment.getTime()) ? "" : Qt.formatDate(moment, "yyyy年MM月dd日")
+    }
+
+    Component {
+        id: htmlBody
+        HtmlBody {
+            objectName: "articleBody"
+            html: header.cur.content || ""
+            tapAllowed: header.tapAllowed
+        }
     }
 
     Column {
@@ -41,7 +55,20 @@ Item {
             font.pixelSize: StyleTheme.sp(20)
             font.weight: Font.DemiBold
         }
-        Item { width: 1; height: StyleTheme.w(15) }
+        Text {
+            objectName: "articleSubtitle"
+            width: parent.width
+            visible: header.subtitle !== ""
+            text: Utils.convertEmojiAndHtml(header.subtitle)
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            color: StyleTheme.black31Color
+            font.pixelSize: StyleTheme.sp(20)
+            font.weight: Font.DemiBold
+        }
+        Item { width: 1; height: header.titleGap }
         Item {
             width: parent.width
             height: authorLine.height
@@ -120,13 +147,10 @@ Item {
                 }
             }
         }
-        Item { width: 1; height: StyleTheme.w(10) }
-        HtmlBody {
-            id: body
-            objectName: "articleBody"
+        Item { width: 1; height: header.bodyGap }
+        Loader {
             width: parent.width
-            html: header.cur.content || ""
-            tapAllowed: header.tapAllowed
+            sourceComponent: header.bodySection || htmlBody
         }
         Item { width: 1; height: StyleTheme.w(20) }
         Rectangle { width: parent.width; height: StyleTheme.w(0.5); color: StyleTheme.gray230Color }

@@ -3,7 +3,9 @@ import QtQuick.Controls.Basic
 import Vexa
 
 // One article: title, author line, tags and categories, the HTML body and the comments, with
-// the bottom bar (promoted link, actions) and, on the desktop, the right column.
+// the bottom bar (promoted link, actions) and, on the desktop, the right column. The frame
+// serves other detail pages too: they give their own state (derived from the article's), a
+// section in place of the body, a second title line and the gaps around them.
 BaseWidgetState {
     id: page
     objectName: "articlePage"
@@ -14,7 +16,14 @@ BaseWidgetState {
     property string subscribedEmail: ""
     // The input bar's callback for the comment being sent: told whether the server took it.
     property var pendingSend: null
-    readonly property alias pageState: articleState
+    // The page's state; made once from stateType, which a page built on this frame replaces.
+    property Component stateType: Component { HomeContentDetailState {} }
+    readonly property HomeContentDetailState pageState: stateType.createObject(page)
+    // What stands between the categories and the comments; the HTML body when null.
+    property Component bodySection: null
+    property string subtitle: ""
+    property real titleGap: StyleTheme.w(15)
+    property real bodyGap: StyleTheme.w(10)
     readonly property alias commentsList: list
 
     function closeBox() { return page.boxOpener(false) }
@@ -23,35 +32,35 @@ BaseWidgetState {
     function tapQunAd() {
         if (closeBox())
             return
-        Utils.openRoute(articleState.detail.qun_ad)
+        Utils.openRoute(page.pageState.detail.qun_ad)
     }
     function tapRedbagAd() {
         if (closeBox())
             return
-        const advert = articleState.detail.redbag_ad
+        const advert = page.pageState.detail.redbag_ad
         if (Number(advert.type) === 3)
-            articleState.subscribe()
+            page.pageState.subscribe()
         else
             Utils.openRoute(advert)
     }
 
-    onCreate: articleState.load()
+    onCreate: page.pageState.load()
 
-    HomeContentDetailState {
-        id: articleState
-        cid: page.cid
-        onDetailChanged: page.setAppTitle(barTitle, undefined, shareButton)
-        onFinishRequested: if (page.isTop()) page.finish()
-        onRefreshed: list.refreshDone()
-        onCommentsFinished: atEnd => list.loadDone(atEnd)
-        onBoxOpenRequested: open => page.boxOpener(open)
-        onSendFinished: ok => {
+    Binding { target: page.pageState; property: "cid"; value: page.cid }
+    Connections {
+        target: page.pageState
+        function onDetailChanged() { page.setAppTitle(page.pageState.barTitle, undefined, shareButton) }
+        function onFinishRequested() { if (page.isTop()) page.finish() }
+        function onRefreshed() { list.refreshDone() }
+        function onCommentsFinished(atEnd) { list.loadDone(atEnd) }
+        function onBoxOpenRequested(open) { page.boxOpener(open) }
+        function onSendFinished(ok) {
             const done = page.pendingSend
             page.pendingSend = null
             if (done)
                 done(ok)
         }
-        onSubscribed: email => {
+        function onSubscribed(email) {
             page.subscribedEmail = email
             Utils.showDialog(subscribedView, "", null, Utils.txt("quren"))
         }
@@ -70,7 +79,7 @@ BaseWidgetState {
                 font.pixelSize: StyleTheme.sp(14)
                 font.weight: Font.Medium
             }
-            TapHandler { onTapped: articleState.share() }
+            TapHandler { onTapped: page.pageState.share() }
         }
     }
 
@@ -118,46 +127,46 @@ BaseWidgetState {
         LoadStatusNetErrorWork {
             objectName: "articleError"
             anchors.fill: parent
-            visible: articleState.networkError
-            onTapped: articleState.retry()
+            visible: page.pageState.networkError
+            onTapped: page.pageState.retry()
         }
         LoadStatusShowLoading {
             objectName: "articleLoading"
             anchors.fill: parent
-            visible: !articleState.networkError && articleState.loading
+            visible: !page.pageState.networkError && page.pageState.loading
         }
         InputContainer {
             id: input
             objectName: "articleContent"
             anchors.fill: parent
-            visible: !articleState.networkError && !articleState.loading
-            hint: articleState.box.hint
+            visible: !page.pageState.networkError && !page.pageState.loading
+            hint: page.pageState.box.hint
             submit: function(text, done) {
                 page.pendingSend = done
-                articleState.submit(text)
+                page.pageState.submit(text)
             }
             onEventComplete: opener => page.boxOpener = opener
             onOutEventComplete: {
                 page.closeBox()
-                articleState.resetBox()
+                page.pageState.resetBox()
             }
             adChild: Component {
                 ArticlePromotedBar {
                     objectName: "promotedBar"
-                    visible: articleState.showHotSearch
+                    visible: page.pageState.showHotSearch
                     height: visible ? StyleTheme.w(30) : 0
-                    record: articleState.detail.hot_search || ({})
-                    onTapped: Utils.openRoute(articleState.detail.hot_search)
+                    record: page.pageState.detail.hot_search || ({})
+                    onTapped: Utils.openRoute(page.pageState.detail.hot_search)
                 }
             }
             beforeChild: Component {
                 ArticleActionBar {
                     objectName: "actionBar"
                     height: implicitHeight
-                    pageState: articleState
+                    pageState: page.pageState
                     onOpenBox: page.boxOpener(true)
-                    onLikeTapped: { page.closeBox(); articleState.like() }
-                    onCollectTapped: { page.closeBox(); articleState.collect() }
+                    onLikeTapped: { page.closeBox(); page.pageState.like() }
+                    onCollectTapped: { page.closeBox(); page.pageState.collect() }
                     onShareTapped: { page.closeBox(); GoSplitRouters.prepJumpRoute("/minesharepage") }
                 }
             }
@@ -165,12 +174,16 @@ BaseWidgetState {
             EasyPullRefresh {
                 id: list
                 anchors.fill: parent
-                model: articleState.comments
+                model: page.pageState.comments
                 listHeader: Component {
                     ArticleHeader {
                         width: list.width
-                        pageState: articleState
-                        noComments: articleState.comments.count === 0
+                        pageState: page.pageState
+                        bodySection: page.bodySection
+                        subtitle: page.subtitle
+                        titleGap: page.titleGap
+                        bodyGap: page.bodyGap
+                        noComments: page.pageState.comments.count === 0
                     }
                 }
                 delegate: HomeCommentsPage {
@@ -178,13 +191,13 @@ BaseWidgetState {
                     width: list.width - 2 * StyleTheme.w(13)
                     comment: model.comment
                     contentId: page.cid
-                    replyRequest: function(hint, coid) { articleState.requestReply(hint, String(coid)) }
+                    replyRequest: function(hint, coid) { page.pageState.requestReply(hint, String(coid)) }
                     commentBox: page.boxOpener
-                    onCommentEdited: edited => articleState.comments.updateItem(index, { comment: edited })
+                    onCommentEdited: edited => page.pageState.comments.updateItem(index, { comment: edited })
                     onAllRepliesRequested: (comment, contentId) => Utils.showSheet("CommunityReviewSecond", { comment: comment, contentId: contentId })
                 }
-                onRefreshRequested: articleState.refresh()
-                onLoadRequested: if (!articleState.loadMoreComments()) list.loadDone(articleState.comments.atEnd)
+                onRefreshRequested: page.pageState.refresh()
+                onLoadRequested: if (!page.pageState.loadMoreComments()) list.loadDone(page.pageState.comments.atEnd)
             }
         }
     }
@@ -195,10 +208,10 @@ BaseWidgetState {
         x: main.width
         width: StyleTheme.rightWidth
         height: parent.height
-        pageState: articleState
+        pageState: page.pageState
         onQunTapped: page.tapQunAd()
         onRedbagTapped: page.tapRedbagAd()
-        onShareTapped: articleState.share()
+        onShareTapped: page.pageState.share()
         onTopTapped: toTop.restart()
     }
 

@@ -137,27 +137,52 @@ void HomeContentDetailState::setStatus(bool networkError, bool loading)
 
 void HomeContentDetailState::load()
 {
-    requestArticle(false);
+    requestArticle(Load::First);
 }
 
 void HomeContentDetailState::retry()
 {
     setStatus(false, true);
-    requestArticle(false);
+    requestArticle(Load::First);
 }
 
 void HomeContentDetailState::refresh()
 {
     m_refreshing = true;
-    requestArticle(true);
+    requestArticle(Load::Refresh);
 }
 
-void HomeContentDetailState::requestArticle(bool refreshing)
+void HomeContentDetailState::reloadQuietly(QuietReloaded done)
+{
+    requestArticle(Load::Quiet, std::move(done));
+}
+
+void HomeContentDetailState::requestDetail(QObject *context, ApiCallback done)
+{
+    reqDetailContent(QVariant(m_cid), context, std::move(done));
+}
+
+void HomeContentDetailState::requestArticle(Load mode, QuietReloaded quietDone)
 {
     const quint64 generation = ++m_articleGeneration;
-    reqDetailContent(QVariant(m_cid), this, [this, refreshing, generation](const ApiReply &reply) {
-        if (generation != m_articleGeneration)
+    requestDetail(this, [this, mode, generation, quietDone](const ApiReply &reply) {
+        if (generation != m_articleGeneration) {
+            // A newer load answers for the page; the caller of a quiet one still lets go.
+            if (quietDone)
+                quietDone(true, QString());
             return;
+        }
+        if (mode == Load::Quiet) {
+            // A pull-down this reload took over from ends with it.
+            if (std::exchange(m_refreshing, false))
+                emit refreshed();
+            const bool ok = reply && reply->ok() && reply->data.isObject();
+            if (ok)
+                applyArticle(reply->data.toObject().toVariantMap());
+            quietDone(ok, ok || !reply ? QString() : reply->msg);
+            return;
+        }
+        const bool refreshing = mode == Load::Refresh;
         // A refusal closes the page even when it carries no data; no answer, or a success
         // without data, is the network-error view.
         if (!reply || (reply->ok() && !reply->data.isObject())) {

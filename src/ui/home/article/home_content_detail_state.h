@@ -2,6 +2,7 @@
 
 #include "home/comments/comment_box.h"
 #include "lists/paged_list_model.h"
+#include "records/response_model.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -9,9 +10,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 // The article page's state: the article answer (kept whole, a few keys edited in place after
 // actions), its comments as a cursor-paged list, the comment box's reply target and the
-// outcomes of the page's taps. The view draws these and hands taps back.
+// outcomes of the page's taps. The view draws these and hands taps back. A page drawn in the
+// same frame from another answer (the series) derives from it and asks for its own detail.
 class HomeContentDetailState : public QObject
 {
     Q_OBJECT
@@ -109,9 +113,19 @@ signals:
     // The subscription went through: the page shows its confirmation with this address.
     void subscribed(const QString &email);
 
+protected:
+    // The request of the detail answer; the article's here.
+    virtual void requestDetail(QObject *context, ApiCallback done);
+    // Keeps a successful detail answer and redraws.
+    virtual void applyArticle(const QVariantMap &data);
+    // The detail again without its comments (after a purchase changed it); done runs on every
+    // outcome, with the message to show when it failed (none when a newer load took over).
+    using QuietReloaded = std::function<void(bool ok, const QString &message)>;
+    void reloadQuietly(QuietReloaded done);
+
 private:
-    void requestArticle(bool refreshing);
-    void applyArticle(const QVariantMap &data);
+    enum class Load { First, Refresh, Quiet };
+    void requestArticle(Load mode, QuietReloaded quietDone = {});
     void toggle(bool like);
     void setStatus(bool networkError, bool loading);
     void showNotice();
