@@ -1,9 +1,10 @@
 import QtQuick
 import Vexa
 
-// A page shown as a modal bottom sheet: 60 % of the window high, white with rounded top
-// corners, lifted by an on-screen keyboard. A tap on the darkened backdrop, Escape, or the page's
-// own closeRequested() closes it.
+// A page shown as a modal bottom sheet, white with rounded top corners, lifted by an on-screen
+// keyboard: as high as the page's sheetHeight when it gives one (at most 90 % of the window, the
+// page scrolling beyond), else 60 % of the window. A tap on the darkened backdrop, Escape, or
+// the page's own closeRequested() closes it.
 OverlayView {
     id: sheetView
     objectName: "bottomSheet"
@@ -29,7 +30,8 @@ OverlayView {
         id: panel
         objectName: "sheetPanel"
         width: parent.width
-        height: Math.round(parent.height * 0.6)
+        readonly property real wanted: content.item && content.item.sheetHeight !== undefined ? content.item.sheetHeight : 0
+        height: Math.round(wanted > 0 ? Math.min(wanted, parent.height * 0.9) : parent.height * 0.6)
         property real slide: 1
         y: parent.height - height - sheetView.keyboardHeight + slide * height
         radius: StyleTheme.w(10)

@@ -18,8 +18,12 @@ Item {
         onCloseRequested: sheet.closeRequested()
     }
 
+    // The sheet is as high as its content.
+    readonly property real sheetHeight: sheetContent.contentHeight
+
     // Scrolls when the window is too low for the whole sheet.
     Flickable {
+        id: sheetContent
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.height + StyleTheme.w(30)

@@ -18,7 +18,11 @@ Item {
         product: sheet.product
     }
 
+    // The sheet is as high as its content.
+    readonly property real sheetHeight: sheetContent.contentHeight
+
     Flickable {
+        id: sheetContent
         anchors.fill: parent
         contentHeight: column.height + StyleTheme.w(20)
         boundsBehavior: Flickable.StopAtBounds
