@@ -3,10 +3,10 @@
 #include "api/request_api.h"
 #include "app/app_global.h"
 #include "app/utils.h"
+#include "common/picture_upload.h"
 #include "common/ui_utils.h"
 #include "store/draft_keeper.h"
 #include "text/sample_article.h"
-#include "upload/network_http_upload.h"
 #include "upload/upload_limits.h"
 
 #include <QJsonArray>
@@ -118,24 +118,11 @@ void HomeEditorState::clearCover()
 
 void HomeEditorState::upload(const QString &picked, Uploaded done)
 {
-    const QString path = picked.startsWith(QLatin1String("file:")) ? QUrl(picked).toLocalFile() : picked;
-    if (path.isEmpty())
-        return;
-    const SelectedFile file = SelectedFile::fromPath(path);
-    if (Utils::pngLimitSize(file))
-        return;
-    UiUtils *utils = UiUtils::instance();
-    utils->startGif(txt("scz"));
-    // The toast belongs to the window: it closes even when the page went away meanwhile.
     QPointer<HomeEditorState> self(this);
-    NetworkHttp::xfileUploadImage(file, utils, [utils, self, done](const std::optional<QJsonObject> &answer) {
-        utils->closeAllOverlays();
-        const QVariantMap upload = answer ? answer->toVariantMap() : QVariantMap();
-        const QString msg = upload.value(QStringLiteral("msg")).toString();
-        if (upload.value(QStringLiteral("code")).toInt() != 1)
-            return utils->showText(msg.isEmpty() ? QStringLiteral("failed") : msg);
+    PictureUpload::start(picked, [self, done](const QString &stored) {
+        UiUtils::instance()->closeAllOverlays();
         if (self)
-            done(msg);
+            done(stored);
     });
 }
 

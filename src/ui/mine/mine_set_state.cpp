@@ -8,16 +8,14 @@
 #include "text/formatters.h"
 #include "common/alerts/update_sys_alert.h"
 #include "common/go_split_routers.h"
+#include "common/picture_upload.h"
 #include "common/style_theme.h"
 #include "common/ui_utils.h"
 #include "media/image_request_async.h"
 #include "mine/account_session.h"
 #include "store/base_store.h"
-#include "upload/network_http_upload.h"
-#include "upload/upload_limits.h"
 
 #include <QPointer>
-#include <QUrl>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -73,22 +71,8 @@ std::optional<bool> MineSetState::updateDue(const QString &latest, const QString
 
 void MineSetState::changeAvatar(const QString &picked)
 {
-    const QString path = picked.startsWith(QLatin1String("file:")) ? QUrl(picked).toLocalFile() : picked;
-    if (path.isEmpty())
-        return;
-    const SelectedFile file = SelectedFile::fromPath(path);
-    if (Utils::pngLimitSize(file))
-        return;
-    UiUtils *utils = UiUtils::instance();
-    utils->startGif(txt("scz"));
-    NetworkHttp::xfileUploadImage(file, utils, [utils](const std::optional<QJsonObject> &answer) {
-        const QVariantMap upload = answer ? answer->toVariantMap() : QVariantMap();
-        if (upload.value(QStringLiteral("code")).toInt() != 1) {
-            utils->closeAllOverlays();
-            const QString msg = upload.value(QStringLiteral("msg")).toString();
-            return utils->showText(msg.isEmpty() ? QStringLiteral("failed") : msg);
-        }
-        const QString stored = upload.value(QStringLiteral("msg")).toString();
+    PictureUpload::start(picked, [](const QString &stored) {
+        UiUtils *utils = UiUtils::instance();
         reqUpdateUserInfo(std::nullopt, stored, utils, [utils, stored](const ApiReply &reply) {
             utils->closeAllOverlays();
             if (!reply || !reply->ok())
