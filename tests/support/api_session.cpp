@@ -83,6 +83,17 @@ ApiSession ApiSession::registered(VexaServer &server, const QString &username)
     return ApiSession(server, reply.data.toString());
 }
 
+ApiSession ApiSession::clubOwner(VexaServer &server, const QString &username, int monthPrice)
+{
+    const ApiSession owner = registered(server, username);
+    const QJsonObject prices{{QStringLiteral("month"), QString::number(monthPrice)},
+                             {QStringLiteral("quarter"), QStringLiteral("0")},
+                             {QStringLiteral("year"), QStringLiteral("0")}};
+    if (!owner.call(QStringLiteral("/api/postclub/create_club"), prices).ok())
+        qFatal("club owner %s could not be set up", qPrintable(username));
+    return owner;
+}
+
 ApiSession ApiSession::demo(VexaServer &server)
 {
     QFile file(DemoSeed::accountFile(server.config().dataDir));

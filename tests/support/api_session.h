@@ -24,6 +24,8 @@ public:
     // A new account (its token), or the seeded demo account.
     static ApiSession registered(VexaServer &server, const QString &username);
     static ApiSession demo(VexaServer &server);
+    // A new account that runs a club at the given monthly price (no quarter or year).
+    static ApiSession clubOwner(VexaServer &server, const QString &username, int monthPrice);
 
     // Buys a coin or membership product through the demo payment page, which stands where a
     // payment provider's confirmation would; whether the page took the payment.

@@ -24,16 +24,6 @@ class TestServerClubs : public QObject
         return m_server->db().sql().scalar(sql, params).toLongLong();
     }
 
-    ApiSession clubOwner(const QString &name, int monthPrice)
-    {
-        const ApiSession owner = ApiSession::registered(*m_server, name);
-        if (!owner.call("/api/postclub/create_club",
-                        QJsonObject{{"month", QString::number(monthPrice)}, {"quarter", "0"}, {"year", "0"}})
-                 .ok())
-            qFatal("club owner %s could not be set up", qPrintable(name));
-        return owner;
-    }
-
     // A members-only post of author in the given review state; its id.
     qint64 post(const ApiSession &author, const QString &body, int status)
     {
@@ -69,8 +59,8 @@ private slots:
     {
         QFETCH(QString, from);
         QFETCH(bool, withBody);
-        const ApiSession owner = clubOwner("body_owner", 30);
-        const ApiSession other = clubOwner("other_owner", 30);
+        const ApiSession owner = ApiSession::clubOwner(*m_server, "body_owner", 30);
+        const ApiSession other = ApiSession::clubOwner(*m_server, "other_owner", 30);
         const ApiSession member = ApiSession::registered(*m_server, "body_member");
         QVERIFY(member.pay(12));
         const qint64 postId = from == "owner"    ? post(owner, "第一段\n第二段", 1)
@@ -101,7 +91,7 @@ private slots:
     // income entry; every other answer says the coins ran out.
     void coinsForOneJoinPayForOneAmongManyConnections()
     {
-        const ApiSession owner = clubOwner("single_owner", 45);
+        const ApiSession owner = ApiSession::clubOwner(*m_server, "single_owner", 45);
         const ApiSession member = ApiSession::registered(*m_server, "single_member");
         Wallet::credit(m_server->db(), member.userId(), 45, Wallet::Origin::Paid, "test", "one-join");
         QCOMPARE(member.userColumn("money"), 45);

@@ -26,13 +26,9 @@ class TestServerMoney : public QObject
     // An account that owns a club at the given monthly price and can be paid out.
     ApiSession clubOwner(const QString &name, int monthPrice)
     {
-        const ApiSession owner = ApiSession::registered(*m_server, name);
-        const bool made = owner.call("/api/postclub/create_club",
-                                     QJsonObject{{"month", QString::number(monthPrice)}, {"quarter", "0"}, {"year", "0"}})
-                              .ok()
-                          && owner.call("/api/user/add_bankcard", "{'card':'6222021234567001','name':'店主','type':0}").ok();
-        if (!made)
-            qFatal("club owner %s could not be set up", qPrintable(name));
+        const ApiSession owner = ApiSession::clubOwner(*m_server, name, monthPrice);
+        if (!owner.call("/api/user/add_bankcard", "{'card':'6222021234567001','name':'店主','type':0}").ok())
+            qFatal("club owner %s has no bank card", qPrintable(name));
         return owner;
     }
 
