@@ -46,3 +46,9 @@ bool Utils::videoLimitSize(const SelectedFile &file, int limitMb)
 {
     return refuse(videoLimitNotice(file, limitMb));
 }
+
+bool Utils::isVideoKind(const SelectedFile &file)
+{
+    const QString kind = file.name.section(QLatin1Char('.'), -1).toLower();
+    return file.name.contains(QLatin1Char('.')) && (kind == QLatin1String("mp4") || kind == QLatin1String("quicktime"));
+}

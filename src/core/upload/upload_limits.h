@@ -20,4 +20,7 @@ std::optional<QString> videoLimitNotice(const SelectedFile &file, int limitMb = 
 // True when the file is too large; the notice has then been handed to the presenter.
 bool pngLimitSize(const SelectedFile &file);
 bool videoLimitSize(const SelectedFile &file, int limitMb = 100);
+
+// Whether the file's name says a video the upload takes ("mp4" or "quicktime", any case).
+bool isVideoKind(const SelectedFile &file);
 } // namespace Utils

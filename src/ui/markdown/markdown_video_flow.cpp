@@ -76,8 +76,7 @@ void MarkDownVideoFlow::uploadVideo(const QString &picked)
     const SelectedFile file = SelectedFile::fromPath(path);
     if (Utils::videoLimitSize(file, videoLimitMb))
         return;
-    const QString kind = file.name.section(QLatin1Char('.'), -1).toLower();
-    if (!file.name.contains(QLatin1Char('.')) || (kind != QLatin1String("mp4") && kind != QLatin1String("quicktime")))
+    if (!Utils::isVideoKind(file))
         return UiUtils::instance()->showText(Utils::txt(QStringLiteral("qxzmpf")));
     auto *upload = new XFileUploadState(this);
     m_upload = upload;

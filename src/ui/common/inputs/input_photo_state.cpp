@@ -105,8 +105,7 @@ void InputPhotoState::addVideo(const QString &picked)
     const SelectedFile file = SelectedFile::fromPath(path);
     if (Utils::videoLimitSize(file))
         return;
-    const QString kind = file.name.section(QLatin1Char('.'), -1).toLower();
-    if (!file.name.contains(QLatin1Char('.')) || (kind != QLatin1String("mp4") && kind != QLatin1String("quicktime"))) {
+    if (!Utils::isVideoKind(file)) {
         UiUtils::instance()->showText(Utils::txt(QStringLiteral("qxzmpf")));
         return;
     }
