@@ -11,4 +11,6 @@ struct SelectedFile
 
     // The file at path as the picker reports it; size 0 when it cannot be read.
     static SelectedFile fromPath(const QString &path);
+    // The path of what a picker handed over: a file: address or already a path.
+    static QString localPath(const QString &picked);
 };

@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace {
 QString txt(const char *key)
@@ -133,8 +132,7 @@ void HomeEditorState::uploadCover(const QString &picked)
 
 void HomeEditorState::uploadPicture(const QString &picked)
 {
-    const QString name = SelectedFile::fromPath(picked.startsWith(QLatin1String("file:")) ? QUrl(picked).toLocalFile()
-                                                                                          : picked).name;
+    const QString name = SelectedFile::fromPath(SelectedFile::localPath(picked)).name;
     upload(picked, [this, name](const QString &stored) { emit pictureUploaded(name, AppGlobal::imgBase + stored); });
 }
 

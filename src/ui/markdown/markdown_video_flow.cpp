@@ -8,7 +8,6 @@
 #include "upload/upload_limits.h"
 
 #include <QPointer>
-#include <QUrl>
 
 MarkDownVideoFlow::MarkDownVideoFlow(QObject *parent)
     : QObject(parent)
@@ -68,7 +67,7 @@ void MarkDownVideoFlow::pickCancelled()
 
 void MarkDownVideoFlow::uploadVideo(const QString &picked)
 {
-    const QString path = picked.startsWith(QLatin1String("file:")) ? QUrl(picked).toLocalFile() : picked;
+    const QString path = SelectedFile::localPath(picked);
     if (path.isEmpty())
         return pickCancelled();
     if (m_upload)

@@ -10,15 +10,8 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUrl>
 
 namespace {
-// The picker hands file addresses; the uploads want paths.
-QString localPath(const QString &picked)
-{
-    return picked.startsWith(QLatin1String("file:")) ? QUrl(picked).toLocalFile() : picked;
-}
-
 // What a failed upload tells the user: the server's reason, else "failed".
 void showFailure(const QVariantMap &answer)
 {
@@ -67,7 +60,7 @@ void InputPhotoState::append(const QVariantMap &attachment)
 
 void InputPhotoState::addPicture(const QString &picked)
 {
-    const QString path = localPath(picked);
+    const QString path = SelectedFile::localPath(picked);
     if (path.isEmpty())
         return;
     const SelectedFile file = SelectedFile::fromPath(path);
@@ -99,7 +92,7 @@ void InputPhotoState::addPicture(const QString &picked)
 
 void InputPhotoState::addVideo(const QString &picked)
 {
-    const QString path = localPath(picked);
+    const QString path = SelectedFile::localPath(picked);
     if (path.isEmpty() || m_videoUpload)
         return;
     const SelectedFile file = SelectedFile::fromPath(path);
