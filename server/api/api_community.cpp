@@ -1,4 +1,5 @@
 #include "api/api_support.h"
+#include "api/markdown_html.h"
 #include "api/paid_access.h"
 #include "api/records.h"
 #include "db/users.h"
@@ -80,10 +81,9 @@ ApiAnswer createPost(ApiRequest &request)
     if (title.isEmpty() || content.isEmpty())
         throw ApiRefusal{QStringLiteral("标题和内容不能为空")};
     ApiSupport::requireRow(request, QStringLiteral("topics"), topic, QStringLiteral("话题不存在"));
-    // The body is kept as plain text in paragraphs; markup from the client is shown, not run.
-    QString html;
-    for (const QString &line : content.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        html += QStringLiteral("<p>%1</p>").arg(line.toHtmlEscaped());
+    // The markdown body is kept as the reader will see it, rendered as the preview renders it:
+    // typed HTML stays text, only safe link, picture and video addresses stay.
+    const QString html = MarkdownHtml::toHtml(content);
     request.db.sql().exec(QStringLiteral("INSERT INTO posts (user_id, topic_id, title, content, is_subscribe, status, "
                                          "created_at) VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6)"),
                           {me, topic, title, html, forMembers, ApiSupport::nowText()});

@@ -44,7 +44,7 @@ const QList<Entry> &table()
         {"mineotherusercenter", "MineOtherUserCenter", {{"aff", zero}}},
         {"communitytopicdetailpage", "CommunityTopicDetailPage", {{"id", zero}}},
         {"communitypostpage", "CommunityPostPage", {}},
-        {"communityclassselectpage", "CommunityClassSelectPage", {{"id", zero}}},
+        {"communityclassselectpage", "CommunityClassSelectPage", {{"selectedId", zero}}},
         {"minegoldcenterpage", "MineGoldCenterPage", {}},
         {"minevipcenterpage", "MineVIPCenterPage", {}},
         {"mineconsumptionpage", "MineConsumptionPage", {}},

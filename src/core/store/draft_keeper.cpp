@@ -11,17 +11,21 @@ const QString kTitle = QStringLiteral("title");
 const QString kBody = QStringLiteral("body");
 const QString kCover = QStringLiteral("cover");
 const QString kTags = QStringLiteral("tags");
+const QString kExtra = QStringLiteral("extra");
 } // namespace
 
 QVariantMap ArticleDraft::toMap() const
 {
-    return {{kTitle, title}, {kBody, body}, {kCover, cover}, {kTags, tags}};
+    QVariantMap map{{kTitle, title}, {kBody, body}, {kCover, cover}, {kTags, tags}};
+    if (!extra.isEmpty())
+        map.insert(kExtra, extra);
+    return map;
 }
 
 ArticleDraft ArticleDraft::fromMap(const QVariantMap &map)
 {
     return {map.value(kTitle).toString(), map.value(kBody).toString(), map.value(kCover).toString(),
-            map.value(kTags).toStringList()};
+            map.value(kTags).toStringList(), map.value(kExtra).toMap()};
 }
 
 QString ArticleDraft::toJson() const
@@ -32,7 +36,8 @@ QString ArticleDraft::toJson() const
 ArticleDraft ArticleDraft::fromJson(const QString &json)
 {
     const QJsonObject object = QJsonDocument::fromJson(json.toUtf8()).object();
-    ArticleDraft draft{object.value(kTitle).toString(), object.value(kBody).toString(), object.value(kCover).toString(), {}};
+    ArticleDraft draft{object.value(kTitle).toString(), object.value(kBody).toString(), object.value(kCover).toString(), {},
+                       object.value(kExtra).toObject().toVariantMap()};
     for (const QJsonValue &tag : object.value(kTags).toArray()) {
         if (tag.isString())
             draft.tags.append(tag.toString());

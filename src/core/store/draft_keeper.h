@@ -8,15 +8,20 @@
 
 class KvBox;
 
-// What the writer has typed into the article editor so far.
+// What the writer has typed into an editor so far.
 struct ArticleDraft
 {
     QString title;
     QString body;
     QString cover; // the uploaded cover's path
     QStringList tags;
+    // What another editor keeps beside these (the new post: its topic record and audience).
+    QVariantMap extra = {};
 
-    bool isEmpty() const { return title.isEmpty() && body.isEmpty() && cover.isEmpty() && tags.isEmpty(); }
+    bool isEmpty() const
+    {
+        return title.isEmpty() && body.isEmpty() && cover.isEmpty() && tags.isEmpty() && extra.isEmpty();
+    }
     QVariantMap toMap() const;
     static ArticleDraft fromMap(const QVariantMap &map);
     // The small JSON record kept in the box.

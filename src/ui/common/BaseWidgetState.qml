@@ -32,6 +32,14 @@ Item {
         barColor = "transparent"
     }
     function finish() { GoSplitRouters.splitPopView() }
+    // Whether the page may close on a back action now. A page holding unsaved work answers
+    // false, asks the user, and closes itself (finish()) once they decided.
+    function canLeave() { return true }
+    // The back actions: the back arrow, Escape and the mouse's back button (through the shell).
+    function goBack() {
+        if (canLeave())
+            finish()
+    }
     // For a page that closes itself later (after a request, a toast): it leaves only while it is
     // on top, never taking a page opened over it.
     function finishIfTop() {
@@ -75,7 +83,7 @@ Item {
                 leading: Component {
                     BackArrow {
                         icon: page.backIcon
-                        onTapped: page.finish()
+                        onTapped: page.goBack()
                     }
                 }
             }

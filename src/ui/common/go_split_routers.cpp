@@ -75,3 +75,8 @@ void GoSplitRouters::splitPopView()
 {
     emit popRequested();
 }
+
+void GoSplitRouters::splitBackView()
+{
+    emit backRequested();
+}

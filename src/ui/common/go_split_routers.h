@@ -24,6 +24,9 @@ public:
     Q_INVOKABLE void splitToView(const QUrl &page, const QVariantMap &properties = {});
     // Pops the top page; the stack never loses its first page (Utils.splitPopView).
     Q_INVOKABLE void splitPopView();
+    // The window's back action (Escape, the mouse's back button): the top page is asked first
+    // (its goBack()), so that a page with unsaved text may ask before it goes.
+    Q_INVOKABLE void splitBackView();
 
     // The QML file of a page type, or EmptyPage's when it has none yet.
     Q_INVOKABLE QUrl pageUrl(const QString &pageType) const;
@@ -38,6 +41,7 @@ public:
 signals:
     void pushRequested(const QUrl &page, const QVariantMap &properties, const QString &route);
     void popRequested();
+    void backRequested();
 
 private:
     // Private, so that QML takes the one instance from create() rather than making its own.

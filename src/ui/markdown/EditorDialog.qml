@@ -17,8 +17,19 @@ Item {
     // The close icon was tapped (the box then closes).
     signal dismissed()
 
+    // Shown: the back action closes it first (see backAction()).
+    readonly property bool boxOpen: visible
+
     function open() { visible = true }
     function close() { visible = false }
+    // The window's back action reached the page while this box is open: a box the user may
+    // close closes as its close icon does; either way the page stays.
+    function backAction() {
+        if (!closable)
+            return
+        dismissed()
+        close()
+    }
 
     anchors.fill: parent
     visible: false

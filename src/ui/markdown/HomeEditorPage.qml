@@ -13,19 +13,8 @@ BaseWidgetState {
     readonly property alias bodyEditor: editor
     property string previewHtml: ""
 
-    // The back action asks first while the editor holds an article the server has not taken.
-    function finish() {
-        if (editorState.leaveNeedsAsking())
-            leaveDialog.open()
-        else
-            leave()
-    }
-    function leave() { GoSplitRouters.splitPopView() }
-    function isTop() { return !StackView.view || StackView.index === StackView.view.depth - 1 }
-    function pickPicture(forCover) {
-        picker.forCover = forCover
-        picker.open()
-    }
+    // Back asks first while the editor holds an article the server has not taken.
+    function canLeave() { return leaveDialog.allowsLeaving() }
 
     onCreate: {
         setAppTitle(Utils.txt("fbwzbjq"), undefined, sampleButton)
@@ -42,32 +31,13 @@ BaseWidgetState {
             page.previewHtml = html
             previewDialog.open()
         }
-        // While the video dialog is in use the picture is the video's cover.
-        onPictureUploaded: (name, address) => videoFlow.videoMode ? videoFlow.setCoverAddress(address)
-                                                                  : editor.apply("image_button", name, address)
-        onFinishRequested: if (page.isTop()) page.leave()
+        onPictureUploaded: (name, address) => bodyFlows.pictureUploaded(name, address)
+        onFinishRequested: page.finishIfTop()
     }
     FileDialog {
-        id: picker
-        property bool forCover: false
+        id: coverPicker
         nameFilters: ["Pictures (*.png *.jpg *.jpeg *.gif *.webp *.bmp)"]
-        onAccepted: forCover ? editorState.uploadCover(selectedFile.toString())
-                             : editorState.uploadPicture(selectedFile.toString())
-        onRejected: if (!forCover) videoFlow.pickCancelled()
-    }
-    MarkDownVideoFlow {
-        id: videoFlow
-        objectName: "videoFlow"
-        onDialogRequested: {
-            videoMode = true
-            videoDialog.open()
-        }
-    }
-    FileDialog {
-        id: videoPicker
-        nameFilters: ["Videos (*.mp4 *.mov)"]
-        onAccepted: videoFlow.uploadVideo(selectedFile.toString())
-        onRejected: videoFlow.pickCancelled()
+        onAccepted: editorState.uploadCover(selectedFile.toString())
     }
 
     Component {
@@ -94,22 +64,9 @@ BaseWidgetState {
             height: columns.height
             spacing: StyleTheme.w(10)
 
-            TextField {
+            EditorTitleField {
                 id: titleField
                 objectName: "editorTitle"
-                width: parent.width
-                height: StyleTheme.w(40)
-                maximumLength: 50
-                placeholderText: Utils.txt("qtxxbt")
-                placeholderTextColor: StyleTheme.gray153Color
-                color: StyleTheme.black31Color
-                font.pixelSize: StyleTheme.sp(15)
-                selectByMouse: true
-                background: Rectangle {
-                    radius: StyleTheme.w(3)
-                    border.width: 1
-                    border.color: StyleTheme.gray204Color
-                }
                 onTextChanged: editorState.title = text
             }
             MarkDownToolView {
@@ -120,18 +77,6 @@ BaseWidgetState {
                 initialText: editorState.body
                 hintText: Utils.txt("qtxwznr")
                 changeCallback: function (text) { editorState.body = text }
-                onLinkTapped: selected => linkDialog.openWith(selected)
-                onImageTapped: page.pickPicture(false)
-                onVideoTapped: videoFlow.begin()
-                // Asking for the video's upload target: the editor waits under the loading view.
-                LoadStatusShowLoading {
-                    objectName: "editorBodyLoading"
-                    anchors.fill: parent
-                    visible: videoFlow.loading
-                    text: Utils.txt("jzz")
-                    Rectangle { anchors.fill: parent; z: -1; color: "white" }
-                    MouseArea { anchors.fill: parent }
-                }
             }
         }
 
@@ -190,7 +135,7 @@ BaseWidgetState {
                             height: width
                             name: "ko_mine_imgpicker"
                         }
-                        MouseArea { anchors.fill: parent; onClicked: page.pickPicture(true) }
+                        MouseArea { anchors.fill: parent; onClicked: coverPicker.open() }
                     }
                 }
                 Text {
@@ -290,17 +235,10 @@ BaseWidgetState {
         }
     }
 
-    MarkDownVideoDialog {
-        id: videoDialog
-        flow: videoFlow
-        onCoverPickRequested: page.pickPicture(false)
-        onVideoPickRequested: videoPicker.open()
-        onVideoChosen: (video, cover) => editor.apply("video_button", cover, video)
-    }
-
-    MarkDownLinkDialog {
-        id: linkDialog
-        onLinkChosen: (text, link) => editor.apply("link_button", text, link)
+    MarkDownBodyFlows {
+        id: bodyFlows
+        toolView: editor
+        uploadPicture: picked => editorState.uploadPicture(picked)
     }
 
     EditorDialog {
@@ -326,61 +264,22 @@ BaseWidgetState {
         }
     }
 
-    EditorDialog {
+    MarkDownPreviewDialog {
         id: previewDialog
-        objectName: "previewDialog"
         title: Utils.txt("wzyl")
-        confirmText: ""
-        boxWidth: StyleTheme.w(600) + 2 * StyleTheme.w(20)
-        Flickable {
-            objectName: "previewScroll"
-            width: parent.width
-            height: Math.min(StyleTheme.w(600), page.height - StyleTheme.w(120))
-            contentHeight: previewBody.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            HtmlBody {
-                id: previewBody
-                objectName: "previewBody"
-                width: parent.width
-                html: previewDialog.visible ? page.previewHtml : ""
-            }
-            ScrollBar.vertical: ScrollBar {}
-        }
+        html: page.previewHtml
     }
 
-    EditorDialog {
+    DraftOfferDialog {
         id: draftDialog
-        objectName: "draftDialog"
-        title: Utils.txt("wxts")
-        closable: false
-        cancelText: Utils.txt("fqcgao")
-        confirmText: Utils.txt("hfcgao")
-        onConfirmed: { editorState.restoreDraft(); close() }
-        onCancelled: { editorState.discardDraft(); close() }
-        Text {
-            width: parent.width
-            text: Utils.txt("fxcgao")
-            color: StyleTheme.gray102Color
-            font.pixelSize: StyleTheme.sp(14)
-            wrapMode: Text.Wrap
-        }
+        draftState: editorState
+        message: Utils.txt("fxcgao")
     }
 
-    EditorDialog {
+    DraftLeaveDialog {
         id: leaveDialog
-        objectName: "leaveDialog"
-        title: Utils.txt("wxts")
-        cancelText: Utils.txt("fqcgao")
-        confirmText: Utils.txt("blcgao")
-        onConfirmed: { editorState.keepDraft(); close(); page.leave() }
-        onCancelled: { editorState.dropDraft(); close(); page.leave() }
-        Text {
-            width: parent.width
-            text: Utils.txt("wzwfbl")
-            color: StyleTheme.gray102Color
-            font.pixelSize: StyleTheme.sp(14)
-            wrapMode: Text.Wrap
-        }
+        draftState: editorState
+        message: Utils.txt("wzwfbl")
+        onDecided: page.finish()
     }
 }

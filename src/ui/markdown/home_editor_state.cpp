@@ -3,16 +3,14 @@
 #include "api/request_api.h"
 #include "app/app_global.h"
 #include "app/utils.h"
-#include "common/picture_upload.h"
 #include "common/ui_utils.h"
-#include "store/draft_keeper.h"
+#include "markdown/draft_session.h"
+#include "markdown/editor_send.h"
 #include "text/sample_article.h"
-#include "upload/upload_limits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace {
 QString txt(const char *key)
@@ -25,13 +23,9 @@ const QString HomeEditorState::draftName = QStringLiteral("article");
 
 HomeEditorState::HomeEditorState(QObject *parent)
     : QObject(parent)
-    , m_keeper(new DraftKeeper(AppGlobal::appBox.get(), draftName, this))
+    , m_draft(new DraftSession(draftName, this))
 {
-}
-
-HomeEditorState::~HomeEditorState()
-{
-    m_keeper->flush();
+    connect(m_draft, &DraftSession::found, this, &HomeEditorState::draftFound);
 }
 
 void HomeEditorState::assign(QString &field, const QString &value, void (HomeEditorState::*changed)())
@@ -78,12 +72,12 @@ QString HomeEditorState::missingField() const
 
 bool HomeEditorState::isEmpty() const
 {
-    return ArticleDraft{m_title, m_body, m_cover, m_tags}.isEmpty();
+    return fields().isEmpty();
 }
 
 bool HomeEditorState::leaveNeedsAsking() const
 {
-    return !m_published && !isEmpty();
+    return !m_draft->isPublished() && !isEmpty();
 }
 
 void HomeEditorState::useSampleArticle()
@@ -115,25 +109,16 @@ void HomeEditorState::clearCover()
     setCover(QString());
 }
 
-void HomeEditorState::upload(const QString &picked, Uploaded done)
-{
-    QPointer<HomeEditorState> self(this);
-    PictureUpload::start(picked, [self, done](const QString &stored) {
-        UiUtils::instance()->closeAllOverlays();
-        if (self)
-            done(stored);
-    });
-}
-
 void HomeEditorState::uploadCover(const QString &picked)
 {
-    upload(picked, [this](const QString &stored) { setCover(stored); });
+    EditorSend::uploadPicture(this, picked, [this](const QString &stored) { setCover(stored); });
 }
 
 void HomeEditorState::uploadPicture(const QString &picked)
 {
-    const QString name = SelectedFile::fromPath(SelectedFile::localPath(picked)).name;
-    upload(picked, [this, name](const QString &stored) { emit pictureUploaded(name, AppGlobal::imgBase + stored); });
+    const QString name = EditorSend::pictureName(picked);
+    EditorSend::uploadPicture(this, picked,
+                              [this, name](const QString &stored) { emit pictureUploaded(name, AppGlobal::imgBase + stored); });
 }
 
 QString HomeEditorState::tagsJson() const
@@ -153,64 +138,45 @@ void HomeEditorState::preview()
 {
     if (m_busy)
         return;
-    UiUtils *utils = UiUtils::instance();
     if (m_body.isEmpty())
-        return utils->showText(txt("qtxwznr"));
+        return UiUtils::instance()->showText(txt("qtxwznr"));
     setBusy(true);
-    utils->startGif(txt("jzz"));
-    QPointer<HomeEditorState> self(this);
-    reqPreviewContent(tagsJson(), m_body, m_title, utils, [utils, self](const ApiReply &reply) {
-        utils->closeAllOverlays();
-        if (!self)
-            return;
-        self->setBusy(false);
-        if (!reply || !reply->ok())
-            return utils->showText(reply ? reply->msg : QString());
-        static const QRegularExpression lineBreaks(QStringLiteral("</?br>"));
-        emit self->previewReady(reply->data.toString().remove(lineBreaks));
-    });
+    EditorSend::send(
+        this, [this](QObject *context, ApiCallback done) { reqPreviewContent(tagsJson(), m_body, m_title, context, done); },
+        [this] { setBusy(false); }, [this](const ResponseModel &reply) { emit previewReady(EditorSend::previewHtml(reply)); });
 }
 
 void HomeEditorState::publish()
 {
     if (m_busy)
         return;
-    UiUtils *utils = UiUtils::instance();
     const QString missing = missingField();
     if (!missing.isEmpty())
-        return utils->showText(Utils::txt(missing));
+        return UiUtils::instance()->showText(Utils::txt(missing));
     setBusy(true);
-    utils->startGif(txt("jzz"));
-    QPointer<HomeEditorState> self(this);
-    reqPostContent(tagsJson(), m_body, m_title, m_cover, utils, [utils, self](const ApiReply &reply) {
-        utils->closeAllOverlays();
-        if (!self)
-            return;
-        self->setBusy(false);
-        if (!reply || !reply->ok())
-            return utils->showText(reply ? reply->msg : QString());
-        self->m_published = true;
-        self->m_keeper->clear();
-        utils->showDialog(reply->msg, QString(), std::function<void()>([self] {
-                              if (self)
-                                  emit self->finishRequested();
-                          }),
-                          txt("quren"));
-    });
+    EditorSend::send(
+        this,
+        [this](QObject *context, ApiCallback done) { reqPostContent(tagsJson(), m_body, m_title, m_cover, context, done); },
+        [this] { setBusy(false); },
+        [this](const ResponseModel &reply) {
+            m_draft->published();
+            QPointer<HomeEditorState> self(this);
+            UiUtils::instance()->showDialog(reply.msg, QString(), std::function<void()>([self] {
+                                                if (self)
+                                                    emit self->finishRequested();
+                                            }),
+                                            txt("quren"));
+        });
 }
 
 void HomeEditorState::start()
 {
-    if (m_keeper->hasDraft())
-        emit draftFound();
-    else
-        m_keeping = true;
+    m_draft->start();
 }
 
 void HomeEditorState::restoreDraft()
 {
-    const ArticleDraft draft = m_keeper->draft();
-    m_keeping = true;
+    const ArticleDraft draft = m_draft->restore();
     setTitle(draft.title);
     setBody(draft.body);
     setCover(draft.cover);
@@ -221,27 +187,26 @@ void HomeEditorState::restoreDraft()
 
 void HomeEditorState::discardDraft()
 {
-    m_keeper->clear();
-    m_keeping = true;
+    m_draft->discard();
     keep();
 }
 
 void HomeEditorState::keepDraft()
 {
-    if (m_keeping && !m_published)
-        m_keeper->update({m_title, m_body, m_cover, m_tags});
-    m_keeper->flush();
+    m_draft->keepNow(fields());
 }
 
 void HomeEditorState::dropDraft()
 {
-    m_keeping = false;
-    m_keeper->clear();
+    m_draft->drop();
+}
+
+ArticleDraft HomeEditorState::fields() const
+{
+    return {m_title, m_body, m_cover, m_tags};
 }
 
 void HomeEditorState::keep()
 {
-    // After a publish the fields may still change as the page closes; the server has the article.
-    if (m_keeping && !m_published)
-        m_keeper->update({m_title, m_body, m_cover, m_tags});
+    m_draft->keep(fields());
 }

@@ -7,7 +7,8 @@
 
 #include <functional>
 
-class DraftKeeper;
+class DraftSession;
+struct ArticleDraft;
 
 // The article editor's state: title, body, cover and tags, the checks and requests of preview
 // and publish, the cover and body picture uploads, and the draft that keeps what was typed
@@ -29,7 +30,6 @@ public:
     static const QString draftName;
 
     explicit HomeEditorState(QObject *parent = nullptr);
-    ~HomeEditorState() override;
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
@@ -88,12 +88,11 @@ signals:
     void finishRequested();
 
 private:
-    using Uploaded = std::function<void(const QString &stored)>;
-    void upload(const QString &picked, Uploaded done);
     void setBusy(bool busy);
     void setCover(const QString &cover);
     // A field takes a new value: its signal, and the draft follows.
     void assign(QString &field, const QString &value, void (HomeEditorState::*changed)());
+    ArticleDraft fields() const;
     void keep();
     QString tagsJson() const;
 
@@ -102,9 +101,5 @@ private:
     QString m_cover;
     QStringList m_tags;
     bool m_busy = false;
-    // What is typed is kept only once the writer decided about an earlier draft, so that the
-    // empty fields of a page that is still opening never overwrite it.
-    bool m_keeping = false;
-    bool m_published = false;
-    DraftKeeper *m_keeper;
+    DraftSession *m_draft;
 };

@@ -21,6 +21,16 @@ Item {
         if (stack.depth > 1)
             stack.pop()
     }
+    // The window's back action: the top page decides (it may ask first); a plain item just goes.
+    function goBack() {
+        if (stack.depth <= 1)
+            return
+        const top = stack.currentItem
+        if (top && typeof top.goBack === "function")
+            top.goBack()
+        else
+            stack.pop()
+    }
 
     Timer {
         // The home tab shows about half a second after the shell, without a tap.
@@ -38,6 +48,7 @@ Item {
             stack.push(String(page), properties)
         }
         function onPopRequested() { shell.back() }
+        function onBackRequested() { shell.goBack() }
     }
 
     MainPage {

@@ -14,6 +14,15 @@ Item {
         target: GoSplitRouters
         function onPushRequested(page, properties, route) { stack.push(String(page), properties) }
         function onPopRequested() { if (stack.depth > 1) stack.pop() }
+        // The back action: the top page decides (it may ask first).
+        function onBackRequested() {
+            if (stack.depth <= 1)
+                return
+            if (typeof stack.currentItem.goBack === "function")
+                stack.currentItem.goBack()
+            else
+                stack.pop()
+        }
     }
 
     StackView {

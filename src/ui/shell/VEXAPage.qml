@@ -20,18 +20,18 @@ Item {
     }
 
     // The window's back actions: Escape and the mouse's back button go back a page, like the back
-    // arrow, wherever the focus is. While a modal overlay is open the page stays: Escape is the
-    // overlay's, and the back button does nothing.
+    // arrow, wherever the focus is; the page may ask first (unsaved text). While a modal overlay
+    // is open the page stays: Escape is the overlay's, and the back button does nothing.
     Shortcut {
         sequence: "Escape"
         context: Qt.ApplicationShortcut
-        onActivated: if (!overlays.handleEscape()) GoSplitRouters.splitPopView()
+        onActivated: if (!overlays.handleEscape()) GoSplitRouters.splitBackView()
     }
     MouseArea {
         objectName: "backButtonArea"
         anchors.fill: parent
         acceptedButtons: Qt.BackButton
-        onClicked: if (!overlays.modalOpen) GoSplitRouters.splitPopView()
+        onClicked: if (!overlays.modalOpen) GoSplitRouters.splitBackView()
     }
 
     OverlayLayer {

@@ -2,6 +2,7 @@
 #include "client_fixture.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -161,6 +162,45 @@ private slots:
         const QString body = user.call("/api/community/post_detail", QJsonObject{{"id", QString::number(id)}})
                                  .data.toObject()["detail"].toObject()["content"].toString();
         QVERIFY2(body.contains("&lt;b&gt;") && !body.contains("<b>"), qPrintable(body));
+    }
+
+    // The new post page's topic chooser: the boards one may post in (not the follow and
+    // subscription feeds), each board's topics page by page with what a row shows; the
+    // recommended board gathers every topic.
+    void topicChoiceLists()
+    {
+        const ApiSession user = ApiSession::registered(*m_server, "chooser");
+        const QJsonArray boards = user.call("/api/community/list_cate", "{}").data.toObject()["list"].toArray();
+        QStringList names;
+        for (const QJsonValue &board : boards) {
+            QVERIFY(board.toObject()["id"].toInteger() > 0);
+            names << board.toObject()["name"].toString();
+        }
+        QCOMPARE(names, (QStringList{"推荐", "生活", "影音", "技术"}));
+
+        const auto topics = [&](qint64 board, int page) {
+            return user.call("/api/community/list_topic", QJsonObject{{"cate_id", board}, {"page", page}})
+                .data.toObject()["list"].toArray();
+        };
+        const qint64 life = boards[1].toObject()["id"].toInteger();
+        const QJsonArray lifeTopics = topics(life, 1);
+        QVERIFY(!lifeTopics.isEmpty());
+        for (const QJsonValue &value : lifeTopics) {
+            const QJsonObject topic = value.toObject();
+            QCOMPARE(scalar("SELECT board_id FROM topics WHERE id = ?1", {topic["id"].toInteger()}), life);
+            QVERIFY(!topic["name"].toString().isEmpty());
+            QVERIFY(topic["post_num"].isDouble() && topic["view_num"].isDouble());
+            QVERIFY(topic["thumb"].toString().startsWith("http"));
+        }
+        QCOMPARE(topics(life, 2).size(), qMax(0, int(scalar("SELECT COUNT(*) FROM topics WHERE board_id = ?1", {life})) - 15));
+
+        const qint64 recommended = boards[0].toObject()["id"].toInteger();
+        QSet<qint64> all;
+        for (int page = 1; page <= 5; ++page) {
+            for (const QJsonValue &topic : topics(recommended, page))
+                all.insert(topic.toObject()["id"].toInteger());
+        }
+        QCOMPARE(all.size(), int(scalar("SELECT COUNT(*) FROM topics")));
     }
 
     void unlockingEpisodesChargesTheDiscountedPrice()

@@ -29,8 +29,9 @@ bool tagsAreInert(const QString &html)
 }
 } // namespace
 
-// The article preview as the editor gets it: markdown rendered by the server, through the real
-// envelope, with nothing that could run or reach outside web addresses.
+// The article preview as the editor gets it, and a community post's body as its detail shows it:
+// markdown rendered by the server the same way, through the real envelope, with nothing that
+// could run or reach outside web addresses.
 class TestServerPreview : public QObject
 {
     Q_OBJECT
@@ -44,6 +45,17 @@ class TestServerPreview : public QObject
         if (!answer.ok())
             qWarning() << "preview refused:" << answer.msg;
         return answer.ok() ? answer.data.toString() : QString();
+    }
+    // The body a community post written in this markdown shows its author (it waits for review).
+    QString postBody(const QString &body)
+    {
+        const ResponseModel made = m_user->call(QStringLiteral("/api/community/create_post"),
+                                                QJsonObject{{"topic_id", "1"}, {"title", "t"}, {"content", body}, {"is_subscribe", 0}});
+        if (!made.ok())
+            qWarning() << "post refused:" << made.msg;
+        const QString id = QString::number(made.data.toObject()["id"].toInteger());
+        return m_user->call(QStringLiteral("/api/community/post_detail"), QJsonObject{{"id", id}})
+            .data.toObject()["detail"].toObject()["content"].toString();
     }
 
 private slots:
@@ -144,13 +156,14 @@ private slots:
         QFETCH(QString, markdown);
         QFETCH(QStringList, contains);
         QFETCH(QStringList, never);
-        const QString html = preview(markdown);
-        QVERIFY2(!html.isEmpty(), qPrintable(markdown));
-        for (const QString &part : contains)
-            QVERIFY2(html.contains(part), qPrintable(html));
-        for (const QString &part : never)
-            QVERIFY2(!html.contains(part, Qt::CaseInsensitive), qPrintable(html));
-        QVERIFY2(tagsAreInert(html), qPrintable(html));
+        for (const QString &html : {preview(markdown), postBody(markdown)}) {
+            QVERIFY2(!html.isEmpty(), qPrintable(markdown));
+            for (const QString &part : contains)
+                QVERIFY2(html.contains(part), qPrintable(html));
+            for (const QString &part : never)
+                QVERIFY2(!html.contains(part, Qt::CaseInsensitive), qPrintable(html));
+            QVERIFY2(tagsAreInert(html), qPrintable(html));
+        }
     }
 
     void titleLeadsAndIsText()

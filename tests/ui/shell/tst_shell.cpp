@@ -1,6 +1,8 @@
 #include "app/app_global.h"
 #include "common/engine_setup.h"
 #include "store/base_store.h"
+#include "store/draft_keeper.h"
+#include "store/kv_box.h"
 #include "client_fixture.h"
 #include "common/go_split_routers.h"
 #include "json_text.h"
@@ -14,6 +16,7 @@
 #include "app/utils.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -295,6 +298,67 @@ private slots:
         QTRY_VERIFY(!stack()->property("busy").toBool());
         QTest::mouseClick(m_window, Qt::BackButton, {}, QPoint(700, 60));
         QTRY_COMPARE(depth(), 1);
+    }
+
+    // The window's back actions go through the page: an editor holding unsaved text asks first
+    // (Escape or the mouse's back button), a second Escape closes the question and stays, and
+    // the answer leaves with the draft kept. Without text the page goes at once.
+    void backActionsAskBeforeLeavingUnsavedText_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("titleField");
+        QTest::addColumn<QString>("draft");
+        QTest::addColumn<bool>("backButton");
+        QTest::newRow("article editor, Escape") << "/homeeditorpage" << "editorTitle" << "article" << false;
+        QTest::newRow("article editor, back button") << "/homeeditorpage" << "editorTitle" << "article" << true;
+        QTest::newRow("new post, Escape") << "/communitypostpage" << "postTitle" << "post" << false;
+        QTest::newRow("new post, back button") << "/communitypostpage" << "postTitle" << "post" << true;
+    }
+    void backActionsAskBeforeLeavingUnsavedText()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, titleField);
+        QFETCH(QString, draft);
+        QFETCH(bool, backButton);
+        const QString key = DraftKeeper::keyFor(draft);
+        AppGlobal::appBox->remove(key);
+        auto forget = qScopeGuard([&] { AppGlobal::appBox->remove(key); });
+        const auto back = [&] {
+            if (backButton)
+                QTest::mouseClick(m_window, Qt::BackButton, {}, QPoint(700, 60));
+            else
+                QTest::keyClick(m_window, Qt::Key_Escape);
+        };
+
+        // Nothing typed: the page goes at once.
+        GoSplitRouters::instance()->prepJumpRoute(route);
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        back();
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+
+        GoSplitRouters::instance()->prepJumpRoute(route);
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        findItem(top(), titleField)->setProperty("text", QStringLiteral("未保存的标题"));
+        QQuickItem *question = findItem(top(), "leaveDialog");
+        back();
+        QTRY_VERIFY(question->isVisible());
+        QTest::qWait(100);
+        QCOMPARE(depth(), 2);
+        saveScreenshot(m_window, "leave-prompt-" + draft);
+        // The back action on the open question closes it and the page stays.
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!question->isVisible());
+        QCOMPARE(depth(), 2);
+        back();
+        QTRY_VERIFY(question->isVisible());
+        QQuickItem *keep = question->findChild<QQuickItem *>("editorDialogConfirm");
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, keep->mapToScene(QPointF(keep->width() / 2, keep->height() / 2)).toPoint());
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        QCOMPARE(DraftKeeper(AppGlobal::appBox.get(), draft).draft().title, QStringLiteral("未保存的标题"));
     }
 
     void emptyNoticeShowsItsDefault()
