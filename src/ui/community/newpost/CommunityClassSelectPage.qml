@@ -130,7 +130,7 @@ BaseWidgetState {
                             font.pixelSize: StyleTheme.sp(11)
                         }
                         Text {
-                            text: Utils.formatNum(Number(row.view_num)) + Utils.txt("ll")
+                            text: Utils.renderFixedNumber(Number(row.view_num)) + Utils.txt("ll")
                             color: StyleTheme.gray153Color
                             font.pixelSize: StyleTheme.sp(11)
                         }
