@@ -3,6 +3,7 @@
 #include "store/base_store.h"
 #include "store/draft_keeper.h"
 #include "store/kv_box.h"
+#include "store/util_eventbus.h"
 #include "client_fixture.h"
 #include "common/go_split_routers.h"
 #include "json_text.h"
@@ -359,6 +360,35 @@ private slots:
         QTRY_COMPARE(depth(), 1);
         QTRY_VERIFY(!stack()->property("busy").toBool());
         QCOMPARE(DraftKeeper(AppGlobal::appBox.get(), draft).draft().title, QStringLiteral("未保存的标题"));
+    }
+
+    // The new post page's topic row opens the chooser on the topic chosen so far; a tap on
+    // another topic hands it back to the page and closes the chooser.
+    void postTopicGoesThroughTheChooser()
+    {
+        AppGlobal::appBox->remove(DraftKeeper::keyFor("post"));
+        auto forget = qScopeGuard([] { AppGlobal::appBox->remove(DraftKeeper::keyFor("post")); });
+        GoSplitRouters::instance()->prepJumpRoute("/communitypostpage");
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        QQuickItem *post = top();
+        UtilEventbus::instance().fire(EventbusClass("selectag", {{"data", QVariantMap{{"id", 2}, {"name", "摄影交流"}}}}));
+        QTRY_COMPARE(textOf(post, "postTopicName"), QStringLiteral("#摄影交流"));
+        QQuickItem *row = findItem(post, "postTopic");
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QTRY_COMPARE(depth(), 3);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        QCOMPARE(top()->objectName(), QStringLiteral("classSelectPage"));
+        QCOMPARE(top()->property("selectedId").toString(), QStringLiteral("2"));
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(top(), "topic_2") && findItem(top(), "topic_3"), 20000);
+        QVERIFY(findItem(findItem(top(), "topic_2"), "topicChosen")->isVisible());
+        QVERIFY(!findItem(findItem(top(), "topic_3"), "topicChosen")->isVisible());
+        QQuickItem *other = findItem(top(), "topic_3");
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, other->mapToScene(QPointF(other->width() / 2, other->height() / 2)).toPoint());
+        QTRY_COMPARE(depth(), 2);
+        QCOMPARE(top(), post);
+        QTRY_VERIFY(textOf(post, "postTopicName") != QStringLiteral("#摄影交流"));
+        QVERIFY(textOf(post, "postTopicName").startsWith("#"));
     }
 
     void emptyNoticeShowsItsDefault()
