@@ -124,7 +124,7 @@ void seedPostThreads(SeedContext &seed)
                                   const QString &content) {
         seed.run(QStringLiteral("INSERT INTO adverts (place, title, content, img, url_str, redirect_type, width, height) "
                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 240, 240)"),
-                 {place, title, content, SeedContext::picture(240, 240, QStringLiteral("ad-%1").arg(place)), urlStr,
+                 {place, title, content, SeedContext::picture(240, 240, QStringLiteral("ad-%1").arg(QString(place).replace(QLatin1Char('_'), QLatin1Char('-')))), urlStr,
                   redirect});
     };
     advertOf(QStringLiteral("post_qun"), QStringLiteral("加入交流群"), QStringLiteral("https://vexa.example/group"), 0,

@@ -50,7 +50,7 @@ BaseWidgetState {
         id: titleBar
         objectName: "postTitleBar"
         width: parent.width
-        pageState: pageState
+        pageState: page.pageState
         join: join
         tapAllowed: function() { return !page.closeBox() && Utils.unFocusNode() }
         onBackTapped: page.finish()
@@ -90,10 +90,10 @@ BaseWidgetState {
                 ArticleActionBar {
                     objectName: "postToolbar"
                     height: implicitHeight
-                    pageState: pageState
+                    pageState: page.pageState
                     onOpenBox: page.boxOpener(true)
-                    onLikeTapped: { page.closeBox(); pageState.like() }
-                    onCollectTapped: { page.closeBox(); pageState.collect() }
+                    onLikeTapped: { page.closeBox(); page.pageState.like() }
+                    onCollectTapped: { page.closeBox(); page.pageState.collect() }
                     onShareTapped: { page.closeBox(); GoSplitRouters.prepJumpRoute("/minesharepage") }
                 }
             }
@@ -105,8 +105,8 @@ BaseWidgetState {
                 listHeader: Component {
                     PostHeader {
                         width: list.width
-                        pageState: pageState
-                        noComments: pageState.comments.count === 0
+                        pageState: page.pageState
+                        noComments: page.pageState.comments.count === 0
                         tapAllowed: function() { return !page.closeBox() && Utils.unFocusNode() }
                         onLockedVideoTapped: page.confirmLockedVideo()
                     }
@@ -116,9 +116,9 @@ BaseWidgetState {
                     width: list.width - 2 * StyleTheme.w(13)
                     comment: model.comment
                     postId: page.postId
-                    replyRequest: function(hint, id) { pageState.requestReply(hint, String(id)) }
+                    replyRequest: function(hint, id) { page.pageState.requestReply(hint, String(id)) }
                     commentBox: page.boxOpener
-                    onCommentEdited: edited => pageState.comments.updateItem(index, { comment: edited })
+                    onCommentEdited: edited => page.pageState.comments.updateItem(index, { comment: edited })
                 }
                 onRefreshRequested: pageState.refresh()
                 onLoadRequested: if (!pageState.loadMoreComments()) list.loadDone(pageState.comments.atEnd)

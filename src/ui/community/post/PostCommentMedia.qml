@@ -13,7 +13,15 @@ Item {
     readonly property bool hasVideo: rowState !== null && Object.keys(rowState.video).length > 0
     readonly property var pictures: rowState ? rowState.pictures : []
     readonly property size advertSize: hasAdvert ? rowState.advertSize(rowState.advert, width) : Qt.size(0, 0)
-    implicitHeight: hasAdvert ? advert.height : pictures.length > 0 ? grid.height : hasVideo ? video.height : 0
+    readonly property bool showsPictures: !hasAdvert && pictures.length > 0
+    readonly property bool showsVideo: !hasAdvert && pictures.length === 0 && hasVideo
+    readonly property real spacing: StyleTheme.w(5)
+    readonly property real cell: (width - 2 * spacing) / 3
+    readonly property int pictureRows: Math.ceil(pictures.length / 3)
+    // From the media alone: what the row shows decides whether it is visible at all.
+    implicitHeight: hasAdvert ? advertSize.height
+                  : showsPictures ? pictureRows * cell + (pictureRows - 1) * spacing
+                  : showsVideo ? width / 2 * 9 / 16 : 0
 
     function open(route) {
         media.guarded(function () { GoSplitRouters.prepJumpRoute(route) })
@@ -51,16 +59,15 @@ Item {
     Grid {
         id: grid
         objectName: "commentPictures"
-        visible: !media.hasAdvert && media.pictures.length > 0
+        visible: media.showsPictures
         width: media.width
         columns: 3
-        spacing: StyleTheme.w(5)
-        readonly property real cell: (media.width - 2 * spacing) / 3
+        spacing: media.spacing
         Repeater {
-            model: grid.visible ? media.pictures : []
+            model: media.showsPictures ? media.pictures : []
             delegate: NetImageTool {
                 objectName: "commentPicture"
-                width: grid.cell; height: width
+                width: media.cell; height: width
                 radius: StyleTheme.w(3)
                 address: modelData
                 MouseArea {
@@ -75,7 +82,7 @@ Item {
     NetImageTool {
         id: video
         objectName: "commentVideo"
-        visible: !media.hasAdvert && media.pictures.length === 0 && media.hasVideo
+        visible: media.showsVideo
         width: media.width / 2
         height: width * 9 / 16
         radius: StyleTheme.w(3)

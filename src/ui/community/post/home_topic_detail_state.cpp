@@ -109,12 +109,14 @@ void HomeTopicDetailState::requestPost(bool refreshing)
     reqPostDetailContent(m_postId, this, [this, refreshing, generation](const ApiReply &reply) {
         if (generation != m_postGeneration)
             return;
-        const bool hasData = reply && reply->data.isObject();
-        if (!hasData || !reply->ok()) {
+        // A refusal closes the page even when it carries no data; no answer, or a success
+        // without data, is the network-error view.
+        const bool refused = reply && !reply->ok();
+        if (refused || !reply || !reply->data.isObject()) {
             m_refreshing = false;
             if (refreshing)
                 emit refreshed();
-            if (!hasData) {
+            if (!refused) {
                 setStatus(true, m_loading);
                 return;
             }

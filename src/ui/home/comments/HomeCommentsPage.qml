@@ -209,7 +209,7 @@ Item {
             x: row.textIndent
             width: row.width - row.textIndent
             active: row.mediaSection !== null
-            visible: active && item !== null && item.implicitHeight > 0
+            visible: item !== null && item.implicitHeight > 0
             height: visible ? item.implicitHeight + StyleTheme.w(10) : 0
             sourceComponent: row.mediaSection
         }

@@ -14,6 +14,8 @@
 #include "store/util_eventbus.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -370,16 +372,21 @@ private slots:
         click(view.get(), name);
         QTRY_COMPARE(m_routes, QStringList{"/mineotherusercenter/10007"});
 
+        // Well apart from the name's clicks, so that nothing reads as a double click.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         root->setProperty("boxOpen", true);
         click(view.get(), link);
         QVERIFY(!root->property("boxOpen").toBool());
-        QTest::qWait(100);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         QVERIFY(overlaysNamed(view.get(), "postReplySheet").isEmpty());
         click(view.get(), link);
         QTRY_VERIFY(!overlaysNamed(view.get(), "postReplySheet").isEmpty());
 
         // A tap on the text asks to answer the comment.
-        UiUtils::instance()->closeAllOverlays();
+        QQuickItem *sheetClose = findItem(overlaysNamed(view.get(), "postReplySheet").first(), "sheetClose");
+        QTRY_VERIFY(sheetClose->isVisible());
+        QTest::qWait(400);
+        click(view.get(), sheetClose);
         QTRY_VERIFY(overlaysNamed(view.get(), "postReplySheet").isEmpty());
         click(view.get(), findItem(view->rootObject(), "commentText"));
         QTRY_COMPARE(root->property("replies").toStringList(), (QStringList{"回复@writer", "7"}));
@@ -448,8 +455,8 @@ private slots:
 
         auto view = showQml(rowQml, {{"theComment", pictured}, {"thePostId", QString::number(m_post)}}, QSize(800, 900));
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QTRY_COMPARE(visibleItemsNamed(view->rootObject(), "commentPicture").size(), 3);
         const auto pictures = visibleItemsNamed(view->rootObject(), "commentPicture");
-        QCOMPARE(pictures.size(), 3);
         QCOMPARE(qRound(pictures[0]->width()), qRound(pictures[0]->height()));
         click(view.get(), pictures[1]);
         QTRY_COMPARE(m_routes.size(), 1);
@@ -548,6 +555,8 @@ private slots:
             if (event.name() == QLatin1String("postSubscript"))
                 heard = event.map();
         });
+        // The reader is not in the author's club yet.
+        sql("DELETE FROM club_members WHERE user_id = 2 AND owner_id = (SELECT user_id FROM posts WHERE id = ?1)", {m_post});
         auto view = showQml(pageQml, {{"thePostId", QString::number(m_post)}}, QSize(1100, 800));
         QQuickItem *page = findItem(view->rootObject(), "page");
         QTRY_VERIFY_WITH_TIMEOUT(findItem(page, "postContent") && findItem(page, "postContent")->isVisible(), 20000);
