@@ -123,8 +123,8 @@ void seedPostThreads(SeedContext &seed)
     const auto advertOf = [&seed](const QString &place, const QString &title, const QString &urlStr, int redirect,
                                   const QString &content) {
         seed.run(QStringLiteral("INSERT INTO adverts (place, title, content, img, url_str, redirect_type, width, height) "
-                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 240, 240)"),
-                 {place, title, content, SeedContext::picture(240, 240, QStringLiteral("ad-%1").arg(QString(place).replace(QLatin1Char('_'), QLatin1Char('-')))), urlStr,
+                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 600, 600)"),
+                 {place, title, content, SeedContext::picture(600, 600, QStringLiteral("ad-%1").arg(QString(place).replace(QLatin1Char('_'), QLatin1Char('-')))), urlStr,
                   redirect});
     };
     advertOf(QStringLiteral("post_qun"), QStringLiteral("加入交流群"), QStringLiteral("https://vexa.example/group"), 0,
