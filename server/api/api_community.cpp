@@ -5,6 +5,7 @@
 #include "db/users.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace {
 constexpr int pageSize = 15;
@@ -154,12 +155,32 @@ ApiAnswer postDetail(ApiRequest &request)
     QString content = request.db.sql()
                           .scalar(QStringLiteral("SELECT content FROM posts WHERE id = ?1"), {id})
                           .toString();
-    if (detail.value(QStringLiteral("is_subscribe")).toInt() == 1 && !member)
-        content = QStringLiteral("<p>本帖仅对圈子成员可见，加入圈子后即可查看全文。</p>");
+    if (detail.value(QStringLiteral("is_subscribe")).toInt() == 1 && !member) {
+        // Others read a note and see the covers of the videos kept for members, without their
+        // addresses: the page offers the club there.
+        static const QRegularExpression videoCover(
+            QStringLiteral("<video\\b[^>]*?\\spic=(\"[^\"<>]*\"|'[^'<>]*')"), QRegularExpression::CaseInsensitiveOption);
+        QString covers;
+        for (auto match = videoCover.globalMatch(content); match.hasNext();)
+            covers += QStringLiteral("<video pic=%1 src=\"\"></video>").arg(match.next().captured(1));
+        content = QStringLiteral("<p>本帖仅对圈子成员可见，加入圈子后即可查看全文。</p>") + covers;
+    }
+    content.replace(QStringLiteral("{{img}}"), request.imgBase());
     detail.insert(QStringLiteral("content"), content);
     detail.insert(QStringLiteral("shareText"),
                   QStringLiteral("分享一篇帖子《%1》：%2")
                       .arg(detail.value(QStringLiteral("title")).toString(), request.db.setting(QStringLiteral("office_site"))));
+    // The post page's two advert tiles and its notice, each the first of its place (null when
+    // the place holds none).
+    const auto firstAdvert = [&request](const QString &place, const QString &record) -> QJsonValue {
+        const QJsonObject found = request.db.object(
+            QStringLiteral("SELECT %1 FROM adverts a WHERE a.place = ?3 ORDER BY a.sort, a.id LIMIT 1").arg(record),
+            {request.imgBase(), request.viewer(), place});
+        return found.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(found);
+    };
+    detail.insert(QStringLiteral("qun_ad"), firstAdvert(QStringLiteral("post_qun"), Records::advert()));
+    detail.insert(QStringLiteral("redbag_ad"), firstAdvert(QStringLiteral("post_redbag"), Records::advert()));
+    detail.insert(QStringLiteral("notice"), firstAdvert(QStringLiteral("post_notice"), Records::alertAdvert()));
     request.views.add(ViewCounts::Of::Post, id);
     return ApiAnswer::ok(QJsonObject{{QStringLiteral("detail"), detail}, {QStringLiteral("banner"), banners(request)}});
 }

@@ -37,21 +37,25 @@ ApiAnswer replies(ApiRequest &request)
                                           QStringLiteral("id")));
 }
 
-// The attachments of a comment, as the client uploaded them: only files this server stored.
+// The attachments of a comment, as the client uploaded them: only files this server stored,
+// and at most what the comment bar offers, three pictures or one video, never both.
 QString storedMedias(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return QStringLiteral("[]");
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-    if (!doc.isArray() || doc.array().size() > 9)
+    if (!doc.isArray())
         throw ApiRefusal{QStringLiteral("附件格式错误")};
     QJsonArray out;
+    int pictures = 0;
+    int videos = 0;
     for (const QJsonValue &value : doc.array()) {
         const QJsonObject media = value.toObject();
         const int type = media.value(QStringLiteral("type")).toInt();
         const QString path = media.value(QStringLiteral("media_url")).toString();
         if ((type != 1 && type != 2) || !MediaPaths::isUpload(path))
             throw ApiRefusal{QStringLiteral("附件格式错误")};
+        (type == 1 ? pictures : videos) += 1;
         out.append(QJsonObject{
             {QStringLiteral("type"), type},
             {QStringLiteral("media_url"), QStringLiteral("{{img}}") + path},
@@ -60,18 +64,37 @@ QString storedMedias(const QString &text)
             {QStringLiteral("thumb_height"), qBound(1, media.value(QStringLiteral("thumb_height")).toInt(100), 10000)},
         });
     }
+    if (pictures > 3 || videos > 1 || (pictures > 0 && videos > 0))
+        throw ApiRefusal{QStringLiteral("最多3张图片或1个视频")};
     return QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
+}
+
+// A reply names the comment it answers; the post page sends post_id 0 then, so the post is the
+// one that comment belongs to. A given post must be that same post.
+qint64 repliedPost(ApiRequest &request, qint64 answered, qint64 given)
+{
+    const qint64 post = request.db.count(QStringLiteral("SELECT post_id FROM post_comments WHERE id = ?1"), {answered});
+    if (post == 0 || (given != 0 && given != post))
+        throw ApiRefusal{QStringLiteral("回复的评论不存在")};
+    return post;
 }
 
 ApiAnswer createComment(ApiRequest &request)
 {
     request.me();
-    const qint64 post = request.id(QStringLiteral("post_id"));
+    const qint64 given = request.integer(QStringLiteral("post_id"), 0);
     const qint64 answered = request.integer(QStringLiteral("comment_id"), 0);
-    const QString text = ApiSupport::cleanText(request.requiredText(QStringLiteral("content"), 500));
+    if (given < 0 || answered < 0 || (given == 0 && answered == 0))
+        throw ApiRefusal{QStringLiteral("参数错误：post_id 无效")};
+    const QString text = ApiSupport::cleanText(request.optionalText(QStringLiteral("content"), 500));
     const QString medias = storedMedias(request.optionalText(QStringLiteral("medias"), 5000));
-    if (text.isEmpty())
+    const bool attached = medias != QLatin1String("[]");
+    // Replies are words only; a comment of the post may be pictures or a video alone.
+    if (answered > 0 && attached)
+        throw ApiRefusal{QStringLiteral("回复不能带图片或视频")};
+    if (text.trimmed().isEmpty() && !attached)
         throw ApiRefusal{QStringLiteral("评论内容不能为空")};
+    const qint64 post = answered > 0 ? repliedPost(request, answered, given) : given;
     ApiSupport::requireRow(request, QStringLiteral("posts"), post, QStringLiteral("帖子不存在或正在审核"),
                            QStringLiteral("status = 1"));
     const qint64 id = CommentThreads::add(request, CommentThreads::onPosts(), post, answered, text, medias);

@@ -72,6 +72,7 @@ bool DemoSeed::seedIfEmpty(ServerDb &db, const QString &dataDir)
         seedComments(seed);
         seedFeed(seed);
         seedCommunity(seed);
+        seedPostThreads(seed);
         seedShop(seed);
         seedDemoRecords(seed);
         seedArticles(seed);

@@ -42,6 +42,7 @@ void seedContents(SeedContext &seed);
 void seedComments(SeedContext &seed);
 void seedFeed(SeedContext &seed);
 void seedCommunity(SeedContext &seed);
+void seedPostThreads(SeedContext &seed);
 void seedShop(SeedContext &seed);
 void seedSite(SeedContext &seed);
 void seedDemoRecords(SeedContext &seed);

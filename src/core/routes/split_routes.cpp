@@ -40,7 +40,7 @@ const QList<Entry> &table()
         {"mineagentocashpage", "MineAgenToCashPage", {{"source", zero}}},
         {"homeeditorpage", "HomeEditorPage", {}},
         {"communityrulepage", "CommunityRulePage", {}},
-        {"hometopicdetailpage", "HomeTopicDetailPage", {{"id", zero}}},
+        {"hometopicdetailpage", "HomeTopicDetailPage", {{"postId", zero}}},
         {"mineotherusercenter", "MineOtherUserCenter", {{"aff", zero}}},
         {"communitytopicdetailpage", "CommunityTopicDetailPage", {{"id", zero}}},
         {"communitypostpage", "CommunityPostPage", {}},

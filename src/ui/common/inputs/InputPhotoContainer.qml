@@ -30,7 +30,8 @@ Item {
             return
         setOpen(false)
         const text = barState.text
-        const medias = barState.attachmentsJson()
+        // Attachments the page does not allow now (a reply) stay for the next comment.
+        const medias = barState.sendAttachmentsJson(bar.attachmentsAllowed)
         if (typeof bar.submit === "function")
             bar.submit(text, medias, function (succeeded) { barState.finishSend(succeeded === true) })
         else
@@ -131,6 +132,15 @@ Item {
                                 onActiveFocusChanged: if (activeFocus && !barState.open) bar.setOpen(true)
                             }
                         }
+                    }
+                    Text {
+                        objectName: "attachmentsHeld"
+                        visible: !bar.attachmentsAllowed && barState.attachments.length > 0
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: Utils.txt("hfbdfj")
+                        color: StyleTheme.gray153Color
+                        font.pixelSize: StyleTheme.sp(12)
                     }
                     Grid {
                         id: strip

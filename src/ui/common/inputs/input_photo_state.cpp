@@ -39,6 +39,12 @@ QString InputPhotoState::attachmentsJson() const
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(m_attachments)).toJson(QJsonDocument::Compact));
 }
 
+QString InputPhotoState::sendAttachmentsJson(bool carried)
+{
+    m_attachmentsSent = carried;
+    return carried ? attachmentsJson() : QStringLiteral("[]");
+}
+
 void InputPhotoState::removeAttachment(int index)
 {
     if (index < 0 || index >= m_attachments.size())
@@ -138,7 +144,7 @@ void InputPhotoState::videoCompleted(const QVariantMap &answer)
 
 void InputPhotoState::clearSent()
 {
-    if (m_attachments.isEmpty())
+    if (m_attachments.isEmpty() || !m_attachmentsSent)
         return;
     m_attachments.clear();
     emit attachmentsChanged();

@@ -32,6 +32,9 @@ public:
 
     // The attachment list as the post-comment request sends it ("[]" when empty).
     Q_INVOKABLE QString attachmentsJson() const;
+    // What a send carries: the list when attachments go with it, else "[]"; attachments that
+    // did not go stay in the bar after the send.
+    Q_INVOKABLE QString sendAttachmentsJson(bool carried);
     Q_INVOKABLE void removeAttachment(int index);
 
     // A picked picture (an empty path: the pick was cancelled, nothing happens): size check,
@@ -55,5 +58,6 @@ private:
 
     bool m_pictureMode = true;
     QVariantList m_attachments;
+    bool m_attachmentsSent = true;
     QPointer<XFileUploadState> m_videoUpload;
 };

@@ -12,6 +12,9 @@ Column {
     readonly property bool reading: blocksModel.reading
     // Every tap in the body asks the page first (the comment box takes a tap to close itself).
     property var tapAllowed: function() { return Utils.unFocusNode() }
+    // A video without an address (kept for club members): its notice above the cover, and what
+    // its tap does; such videos are drawn only when this is given.
+    property var lockedVideoTapped: null
 
     function openLink(address) {
         if (tapAllowed())
@@ -30,6 +33,11 @@ Column {
                                          + Utils.encry(JSON.stringify(blocksModel.previewRecord(src))))
     }
     function openVideo(pic, src) {
+        if (src === "" && typeof lockedVideoTapped === "function") {
+            if (tapAllowed())
+                lockedVideoTapped()
+            return
+        }
         if (tapAllowed())
             GoSplitRouters.prepJumpRoute("/homeplayerpage/" + encodeURIComponent(pic) + "/" + encodeURIComponent(src))
     }

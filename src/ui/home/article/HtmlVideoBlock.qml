@@ -7,10 +7,24 @@ Item {
     property var block
     property var body
     readonly property real boxWidth: Math.min(width, StyleTheme.contentWidth)
-    implicitHeight: boxWidth * 9 / 16 + StyleTheme.w(6)
+    readonly property bool locked: block_.block && block_.block.src === "" && block_.body
+                                   && typeof block_.body.lockedVideoTapped === "function"
+    implicitHeight: notice.height + boxWidth * 9 / 16 + StyleTheme.w(6)
 
+    Text {
+        id: notice
+        objectName: "htmlVideoLocked"
+        visible: block_.locked
+        width: block_.boxWidth
+        height: visible ? implicitHeight + StyleTheme.w(6) : 0
+        wrapMode: Text.Wrap
+        text: Utils.txt("qsrtcjgn")
+        color: StyleTheme.red246Color
+        font.pixelSize: StyleTheme.sp(14)
+    }
     Item {
         objectName: "htmlVideo"
+        y: notice.height
         width: block_.boxWidth
         height: width * 9 / 16
         NetImageTool {

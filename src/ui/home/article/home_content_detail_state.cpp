@@ -236,7 +236,12 @@ void HomeContentDetailState::commentsAnswered(bool atEnd)
 
 void HomeContentDetailState::showNotice()
 {
-    const auto notice = AlertAdsModel::fromJson(QJsonObject::fromVariantMap(m_detail.value(QStringLiteral("notice")).toMap()));
+    showNoticeRecord(m_detail.value(QStringLiteral("notice")).toMap());
+}
+
+void HomeContentDetailState::showNoticeRecord(const QVariantMap &record)
+{
+    const auto notice = AlertAdsModel::fromJson(QJsonObject::fromVariantMap(record));
     if (!notice)
         return;
     const StartupAlerts::Views views = UpdateSysAlert::views();

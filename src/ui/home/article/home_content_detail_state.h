@@ -64,6 +64,9 @@ public:
     PagedListModel *comments() const { return m_comments; }
     CommentBox *box() const { return m_box; }
 
+    // Shows a detail page's notice record as the pop-up adverts show theirs; its tap opens its
+    // route ("type" "router") or its address.
+    static void showNoticeRecord(const QVariantMap &record);
     // Whether a promoted link's "url_str" leads to the article cid.
     static bool linksTo(const QString &urlStr, const QString &cid);
 

@@ -4,10 +4,19 @@ import Vexa
 // One comment as articles and series show it: the author line with its badges and the like,
 // the text with its quoted comment, the time and a reply chip, and the first replies with the
 // link to all of them. Writing is the host's comment box: the row only asks for it
-// (replyRequest) and, before any tap that leaves the row, closes it through commentBox.
+// (replyRequest) and, before any tap that leaves the row, closes it through commentBox. Rows of
+// other kinds of comment (posts) give their own state type, a media section under the text and
+// what a tap on the comment's body does.
 Item {
     id: row
     property var comment: ({})
+    // The row's state; made once from stateType.
+    property Component stateType: Component { CommentRowState {} }
+    readonly property CommentRowState rowState: stateType.createObject(row)
+    // What stands between the text and the time; nothing when null.
+    property Component mediaSection: null
+    // A tap on the text, media or time; answering the comment when not given.
+    property var bodyTap: null
     property bool secondLevel: false
     property bool head: false
     // function(hint, coid): opens the host's comment box to answer coid.
@@ -26,11 +35,11 @@ Item {
 
     readonly property real textIndent: StyleTheme.w(46)
 
-    CommentRowState {
-        id: rowState
-        comment: row.comment
-        unit: StyleTheme.scale
-        onCommentEdited: (edited) => row.commentEdited(edited)
+    Binding { target: row.rowState; property: "comment"; value: row.comment }
+    Binding { target: row.rowState; property: "unit"; value: StyleTheme.scale }
+    Connections {
+        target: row.rowState
+        function onCommentEdited(edited) { row.commentEdited(edited) }
     }
 
     // Taps that leave the row: a first tap while the host's box is open only closes it.
@@ -48,7 +57,13 @@ Item {
     }
     function askReply(record) {
         if (typeof row.replyRequest === "function")
-            row.replyRequest(rowState.replyHint(record), String(record.coid))
+            row.replyRequest(rowState.replyHint(record), rowState.recordId(record))
+    }
+    function tapBody() {
+        if (typeof row.bodyTap === "function")
+            row.bodyTap()
+        else
+            row.askReply(rowState.comment)
     }
     function replyLink(href) {
         const anchor = rowState.replyAnchor(href)
@@ -89,7 +104,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, row.width * 0.5)
                         textStyle: "font_black_31_15_bold"
-                        text: rowState.comment.author || ""
+                        text: rowState.author
                         MouseArea {
                             anchors.fill: parent
                             onClicked: row.openUser((rowState.comment.member || {}).aff)
@@ -153,7 +168,7 @@ Item {
             height: textColumn.implicitHeight + StyleTheme.w(12)
             MouseArea {
                 anchors.fill: parent
-                onClicked: row.askReply(rowState.comment)
+                onClicked: row.tapBody()
             }
             Column {
                 id: textColumn
@@ -189,6 +204,16 @@ Item {
             }
         }
 
+        Loader {
+            objectName: "commentMedia"
+            x: row.textIndent
+            width: row.width - row.textIndent
+            active: row.mediaSection !== null
+            visible: item !== null && item.implicitHeight > 0
+            height: visible ? item.implicitHeight + StyleTheme.w(10) : 0
+            sourceComponent: row.mediaSection
+        }
+
         // Time and reply chip.
         Row {
             x: row.textIndent
@@ -201,7 +226,7 @@ Item {
             }
             CommentChip {
                 objectName: "commentReplyChip"
-                onTapped: row.askReply(rowState.comment)
+                onTapped: row.tapBody()
             }
         }
 

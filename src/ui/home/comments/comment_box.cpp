@@ -42,13 +42,22 @@ void CommentBox::clear()
 
 bool CommentBox::send(const QVariant &cid, const QString &text, std::function<void(bool ok)> done)
 {
+    return send(
+        [cid, text](const QString &target, QObject *context, ApiCallback answered) {
+            reqReplayComment(cid, QVariant(target), text, context, std::move(answered));
+        },
+        std::move(done));
+}
+
+bool CommentBox::send(const Request &request, std::function<void(bool ok)> done)
+{
     if (m_sending)
         return false;
     m_sending = true;
     emit sendingChanged();
     UiUtils *utils = UiUtils::instance();
     utils->startGif(utils->txt(QStringLiteral("fbioz")));
-    reqReplayComment(cid, QVariant(target()), text, this, [this, done = std::move(done)](const ApiReply &reply) {
+    request(target(), this, [this, done = std::move(done)](const ApiReply &reply) {
         UiUtils::instance()->closeAllOverlays();
         UiUtils::instance()->showText(reply ? reply->msg : QString());
         m_sending = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/response_model.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -7,7 +9,7 @@
 
 #include <functional>
 
-// The comment box under a list of content comments (the article page, the replies sheet): whom
+// The comment box under a list of comments (the article and post pages, the replies sheets): whom
 // the next text answers and the hint that says so, and the one send in flight. A send goes to
 // the reply target, or to fallback (the article itself, the sheet's head comment) when none is
 // set; the target is kept when the send fails, so trying again answers the same comment.
@@ -36,8 +38,11 @@ public:
     // A row asks to answer comment id with hint; an empty hint clears the target.
     Q_INVOKABLE void requestReply(const QString &hint, const QString &id);
     Q_INVOKABLE void clear();
-    // Sends text as a comment of content cid to the target, with the loading toast and the
-    // server's message after it; done(ok) follows. False when a send is already on its way.
+    // Sends to the target through request, with the loading toast and the server's message
+    // after it; done(ok) follows. False when a send is already on its way.
+    using Request = std::function<void(const QString &target, QObject *context, ApiCallback done)>;
+    bool send(const Request &request, std::function<void(bool ok)> done);
+    // The same for text as a comment of content cid.
     bool send(const QVariant &cid, const QString &text, std::function<void(bool ok)> done);
 
 signals:

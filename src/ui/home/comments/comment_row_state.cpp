@@ -40,9 +40,24 @@ QString pieceHtml(const Piece &piece, qreal unit)
     return QStringLiteral("<a href=\"%1\" style=\"text-decoration:none\">%2</a>").arg(piece.href, span);
 }
 
+// Content comments and post comments name the same parts differently: the id ("coid" / "id"),
+// the text ("text" / "comment"), the replies ("items" / "comments"), the time ("created" /
+// "created_at") and the writer ("author" / the member's "nickname"). Each record holds only
+// its own kind's keys, so the one present says which.
+QVariant part(const QVariantMap &record, const QString &contentKey, const QString &postKey)
+{
+    const auto found = record.constFind(contentKey);
+    return found != record.constEnd() ? *found : record.value(postKey);
+}
+
 QVariantList replyList(const QVariantMap &comment)
 {
-    return comment.value(QStringLiteral("items")).toList();
+    return part(comment, QStringLiteral("items"), QStringLiteral("comments")).toList();
+}
+
+QVariant textOf(const QVariantMap &record)
+{
+    return part(record, QStringLiteral("text"), QStringLiteral("comment"));
 }
 
 constexpr quint32 red = 0xFFF64A52;
@@ -83,7 +98,7 @@ qint64 CommentRowState::likeNum() const
 
 QString CommentRowState::createdText() const
 {
-    const QString created = m_comment.value(QStringLiteral("created")).toString();
+    const QString created = part(m_comment, QStringLiteral("created"), QStringLiteral("created_at")).toString();
     QDateTime moment = QDateTime::fromString(created, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!moment.isValid())
         moment = QDateTime::fromString(created, Qt::ISODate);
@@ -93,7 +108,7 @@ QString CommentRowState::createdText() const
 ListFields CommentRowState::listFields()
 {
     return ListFields()
-        .derived("itemId", [](const QJsonObject &record) { return record.value(QStringLiteral("coid")).toVariant(); })
+        .derived("itemId", [](const QJsonObject &record) { return recordId(record.toVariantMap()); })
         .derived("comment", [](const QJsonObject &record) { return record.toVariantMap(); });
 }
 
@@ -107,14 +122,14 @@ QString CommentRowState::shownText(const QVariant &text)
 
 QString CommentRowState::text() const
 {
-    return shownText(m_comment.value(QStringLiteral("text")));
+    return shownText(textOf(m_comment));
 }
 
 QVariantMap CommentRowState::reply() const
 {
     QVariantMap quoted = m_comment.value(QStringLiteral("reply")).toMap();
     if (!quoted.isEmpty())
-        quoted.insert(QStringLiteral("text"), shownText(quoted.value(QStringLiteral("text"))));
+        quoted.insert(QStringLiteral("text"), shownText(textOf(quoted)));
     return quoted;
 }
 
@@ -148,7 +163,7 @@ QString CommentRowState::paragraph(const QVariantMap &reply, int index) const
     QList<Piece> pieces;
     if (reply.value(QStringLiteral("is_landlord")).toInt() == 1)
         pieces.append({QLatin1Char('[') + Utils::txt(QStringLiteral("louzu")) + QLatin1Char(']'), {}, red, 14, 500});
-    const QString author = reply.value(QStringLiteral("author")).toString();
+    const QString author = authorOf(reply);
     const QVariantMap replyMember = reply.value(QStringLiteral("reply_member")).toMap();
     const QString colon = QStringLiteral("：");
     if (replyMember.isEmpty()) {
@@ -159,7 +174,7 @@ QString CommentRowState::paragraph(const QVariantMap &reply, int index) const
         pieces.append({replyMember.value(QStringLiteral("nickname")).toString() + colon,
                        QStringLiteral("user:reply_member:") + at, 0xFF1F1F1F, 15, 500});
     }
-    pieces.append({shownText(reply.value(QStringLiteral("text"))) + QStringLiteral("  "), QStringLiteral("reply:") + at,
+    pieces.append({shownText(textOf(reply)) + QStringLiteral("  "), QStringLiteral("reply:") + at,
                    grey, 15, 400});
     // The inline chip: rich text draws no borders, so it stands out by a white fill on the
     // grey box.
@@ -180,7 +195,19 @@ QString CommentRowState::userRoute(const QVariant &aff)
 
 QString CommentRowState::replyHint(const QVariantMap &record)
 {
-    return Utils::txt(QStringLiteral("hf")) + QLatin1Char('@') + record.value(QStringLiteral("author")).toString();
+    return Utils::txt(QStringLiteral("hf")) + QLatin1Char('@') + authorOf(record);
+}
+
+QString CommentRowState::authorOf(const QVariantMap &record)
+{
+    if (record.contains(QStringLiteral("author")))
+        return record.value(QStringLiteral("author")).toString();
+    return record.value(QStringLiteral("member")).toMap().value(QStringLiteral("nickname")).toString();
+}
+
+QString CommentRowState::recordId(const QVariantMap &record)
+{
+    return part(record, QStringLiteral("coid"), QStringLiteral("id")).toString();
 }
 
 QVariantMap CommentRowState::replyAnchor(const QString &href) const
@@ -195,7 +222,7 @@ QVariantMap CommentRowState::replyAnchor(const QString &href) const
     if (parts.size() == 2 && parts.at(0) == QLatin1String("reply"))
         return {{QStringLiteral("action"), QStringLiteral("reply")},
                 {QStringLiteral("hint"), replyHint(reply)},
-                {QStringLiteral("coid"), reply.value(QStringLiteral("coid")).toString()}};
+                {QStringLiteral("coid"), recordId(reply)}};
     if (parts.size() == 3 && parts.at(0) == QLatin1String("user")
         && (parts.at(1) == QLatin1String("member") || parts.at(1) == QLatin1String("reply_member")))
         return {{QStringLiteral("action"), QStringLiteral("user")},
@@ -209,12 +236,12 @@ void CommentRowState::like()
         return;
     m_liking = true;
     emit likingChanged();
-    const qint64 coid = m_comment.value(QStringLiteral("coid")).toLongLong();
-    reqArticleLikeComment(coid, this, [this, coid](const ApiReply &reply) {
+    const QString id = recordId(m_comment);
+    sendLike(id.toLongLong(), [this, id](const ApiReply &reply) {
         m_liking = false;
         emit likingChanged();
         // The row may have been handed another comment while the request ran.
-        if (!reply || !reply->ok() || m_comment.value(QStringLiteral("coid")).toLongLong() != coid)
+        if (!reply || !reply->ok() || recordId(m_comment) != id)
             return;
         const bool nowLiked = !liked();
         m_comment.insert(QStringLiteral("is_like"), nowLiked ? 1 : 0);
@@ -222,4 +249,9 @@ void CommentRowState::like()
         emit commentChanged();
         emit commentEdited(m_comment);
     });
+}
+
+void CommentRowState::sendLike(qint64 id, ApiCallback done)
+{
+    reqArticleLikeComment(id, this, std::move(done));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/list_fields.h"
+#include "records/response_model.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -19,6 +20,8 @@ class CommentRowState : public QObject
     Q_PROPERTY(bool liked READ liked NOTIFY commentChanged)
     Q_PROPERTY(qint64 likeNum READ likeNum NOTIFY commentChanged)
     Q_PROPERTY(QString createdText READ createdText NOTIFY commentChanged)
+    // The writer's name.
+    Q_PROPERTY(QString author READ author NOTIFY commentChanged)
     // The comment's text with its line breaks removed and its references decoded.
     Q_PROPERTY(QString text READ text NOTIFY commentChanged)
     // The quoted comment ({"text", "nickname", "aff"}), empty when the comment answers none.
@@ -41,6 +44,7 @@ public:
     bool liked() const;
     qint64 likeNum() const;
     QString createdText() const;
+    QString author() const { return authorOf(m_comment); }
     QString text() const;
     QVariantMap reply() const;
     QVariantList shownReplies() const;
@@ -49,7 +53,7 @@ public:
     void setUnit(qreal unit);
     bool liking() const { return m_liking; }
 
-    // The roles of a list of comment rows: "itemId" (the "coid") and "comment" (the record).
+    // The roles of a list of comment rows: "itemId" (the "coid" or "id") and "comment" (the record).
     static ListFields listFields();
     // A stored comment text as rows show it: one line, references decoded.
     static QString shownText(const QVariant &text);
@@ -57,6 +61,9 @@ public:
     Q_INVOKABLE static QString userRoute(const QVariant &aff);
     // The hint that opens the comment box to answer record: "hf" text, "@", its author.
     Q_INVOKABLE static QString replyHint(const QVariantMap &record);
+    // A content or post comment record's writer and id.
+    static QString authorOf(const QVariantMap &record);
+    Q_INVOKABLE static QString recordId(const QVariantMap &record);
 
     // Likes or unlikes the comment; a failed answer changes nothing and shows nothing.
     Q_INVOKABLE void like();
@@ -69,6 +76,10 @@ signals:
     void likingChanged();
     // The comment after a like, for the host to keep.
     void commentEdited(const QVariantMap &comment);
+
+protected:
+    // The like request of this kind of comment.
+    virtual void sendLike(qint64 id, ApiCallback done);
 
 private:
     QString paragraph(const QVariantMap &reply, int index) const;
