@@ -50,6 +50,9 @@ void GoSplitRouters::prepJumpRoute(const QString &route)
     if (!target)
         return;
     QVariantMap properties = target->args;
+    // A QML page cannot have a property named "id": that argument reaches it as "routeId".
+    if (properties.contains(QStringLiteral("id")))
+        properties.insert(QStringLiteral("routeId"), properties.take(QStringLiteral("id")));
     properties.insert(QStringLiteral("routeName"), target->name);
     emit pushRequested(pageUrl(target->page), properties, route);
 }

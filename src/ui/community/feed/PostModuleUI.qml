@@ -1,0 +1,373 @@
+import QtQuick
+import Vexa
+
+// One post of a post list (the feeds, a topic's lists, one's own posts, search, collections).
+// The feed layout: author row with the subscribe button, title, excerpt, media grid, counters
+// and topic. The dated layout (isTime, one user's posts): the date over a block marked by a red
+// line, with the review line of one's own posts. The fields are the roles of PostItem; the item
+// redraws in place when its row changes.
+Item {
+    id: item
+    property var postId: 0
+    property string title: ""
+    property string excerpt: ""
+    property bool featured: false
+    property string createdAt: ""
+    property string commentNum: "0"
+    property string viewNum: "0"
+    property string likeNum: "0"
+    property string countsLine: ""
+    property string topicText: "#"
+    property string topicRoute: ""
+    property var user: ({})
+    property var clubs: ({})
+    property bool hasClub: false
+    property int isFans: 0
+    property var cells: []
+    property string reviewLabel: ""
+    property string reviewMark: ""
+    property string route: ""
+    property string datedRoute: ""
+    // Whether the subscribe button may show (not in the subscription section).
+    property bool isSubscript: true
+    // The dated layout.
+    property bool isTime: false
+    property real contentWidth: StyleTheme.contentWidth
+    // A join from this item's button went through; the list writes it into the row.
+    signal joined()
+
+    readonly property bool showsSubscribe: isSubscript && hasClub && !isTime
+
+    width: contentWidth
+    height: (isTime ? dated.y + dated.height : feed.y + feed.height)
+
+    function open() {
+        const target = item.isTime ? item.datedRoute : item.route
+        if (target !== "")
+            GoSplitRouters.prepJumpRoute(target)
+    }
+
+    ClubJoin {
+        id: join
+        post: ({ id: item.postId, user: item.user, clubs: item.clubs, is_fans: item.isFans })
+        onJoined: item.joined()
+    }
+
+    MouseArea {
+        objectName: "postTap"
+        anchors.fill: parent
+        cursorShape: (item.isTime ? item.datedRoute : item.route) !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: item.open()
+    }
+
+    // The feed layout.
+    Column {
+        id: feed
+        visible: !item.isTime
+        y: StyleTheme.w(15)
+        width: item.width
+        Item {
+            objectName: "postAuthorRow"
+            visible: feed.visible
+            width: parent.width
+            height: visible ? StyleTheme.w(50) : 0
+            UserThumbWidget {
+                id: avatar
+                bsize: 50
+                user: item.user
+            }
+            Column {
+                x: avatar.width + StyleTheme.w(10)
+                width: parent.width - x - (subscribe.visible ? subscribe.width + StyleTheme.w(10) : 0)
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: StyleTheme.w(4)
+                Row {
+                    spacing: StyleTheme.w(4)
+                    StyledText {
+                        objectName: "postNickname"
+                        anchors.verticalCenter: parent.verticalCenter
+                        textStyle: "font_black_31_14"
+                        text: item.user.nickname || ""
+                    }
+                    LocalPNG {
+                        objectName: "postVerified"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: Number(item.user.auth_status || 0) === 1
+                        width: StyleTheme.w(14); height: width
+                        name: "ko_comment_verified"
+                    }
+                    MemberVip {
+                        anchors.verticalCenter: parent.verticalCenter
+                        address: item.user.vip_bg || ""
+                    }
+                }
+                Text {
+                    objectName: "postTime"
+                    text: item.createdAt
+                    color: StyleTheme.gray153Color
+                    font.pixelSize: StyleTheme.sp(11)
+                }
+            }
+            Rectangle {
+                id: subscribe
+                objectName: "postSubscribe"
+                visible: item.showsSubscribe
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: StyleTheme.w(60)
+                height: StyleTheme.w(30)
+                radius: height / 2
+                border.width: 1
+                border.color: item.isFans === 1 ? StyleTheme.gray153Color : StyleTheme.red246Color
+                color: "transparent"
+                Text {
+                    objectName: "postSubscribeText"
+                    anchors.centerIn: parent
+                    text: Utils.txt(item.isFans === 1 ? "ydyue" : "dyue")
+                    color: parent.border.color
+                    font.pixelSize: StyleTheme.sp(13)
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: join.subscribe()
+                }
+            }
+        }
+        Item { width: 1; height: StyleTheme.w(10) }
+        Loader {
+            width: parent.width
+            active: feed.visible
+            sourceComponent: postBody
+        }
+        Item { width: 1; height: StyleTheme.w(8) }
+        Item {
+            width: parent.width
+            height: StyleTheme.w(20)
+            Row {
+                objectName: "postCounters"
+                height: parent.height
+                spacing: StyleTheme.w(24)
+                Repeater {
+                    model: feed.visible ? [["ko_post_comment", item.commentNum], ["ko_post_eye", item.viewNum],
+                                           ["ko_post_like", item.likeNum]] : []
+                    Row {
+                        height: parent.height
+                        spacing: StyleTheme.w(4)
+                        LocalPNG {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: StyleTheme.w(20); height: width
+                            name: modelData[0]
+                        }
+                        Text {
+                            objectName: "postCount"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: modelData[1]
+                            color: StyleTheme.gray153Color
+                            font.pixelSize: StyleTheme.sp(12)
+                        }
+                    }
+                }
+            }
+            Loader {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                active: feed.visible
+                sourceComponent: topicChip
+            }
+        }
+        Item { width: 1; height: StyleTheme.w(10) }
+        Rectangle {
+            width: parent.width
+            height: StyleTheme.w(0.5)
+            color: StyleTheme.gray230Color
+        }
+    }
+
+    // The dated layout.
+    Column {
+        id: dated
+        visible: item.isTime
+        y: StyleTheme.w(15)
+        width: item.width
+        Text {
+            objectName: "postDate"
+            visible: dated.visible
+            text: item.createdAt
+            color: StyleTheme.gray153Color
+            font.pixelSize: StyleTheme.sp(12)
+        }
+        Item { width: 1; height: StyleTheme.w(10) }
+        Item {
+            width: parent.width
+            height: block.height
+            Rectangle {
+                objectName: "postDatedLine"
+                width: StyleTheme.w(2)
+                height: parent.height
+                color: StyleTheme.red246Color
+            }
+            Column {
+                id: block
+                x: StyleTheme.w(10)
+                width: parent.width - x
+                Loader {
+                    width: parent.width
+                    active: dated.visible
+                    sourceComponent: postBody
+                }
+                Item { width: 1; height: StyleTheme.w(15) }
+                Item {
+                    width: parent.width
+                    height: StyleTheme.w(20)
+                    Text {
+                        objectName: "postCountsLine"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: item.countsLine
+                        color: StyleTheme.gray153Color
+                        font.pixelSize: StyleTheme.sp(12)
+                    }
+                    Loader {
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        active: dated.visible
+                        sourceComponent: topicChip
+                    }
+                }
+                Item {
+                    width: 1
+                    height: review.visible ? StyleTheme.w(10) : 0
+                }
+                Row {
+                    id: review
+                    objectName: "postReview"
+                    visible: item.reviewLabel !== ""
+                    Text {
+                        objectName: "postReviewLabel"
+                        text: item.reviewLabel
+                        color: StyleTheme.gray153Color
+                        font.pixelSize: StyleTheme.sp(11)
+                    }
+                    Text {
+                        objectName: "postReviewMark"
+                        text: item.reviewMark
+                        color: StyleTheme.red246Color
+                        font.pixelSize: StyleTheme.sp(11)
+                    }
+                }
+            }
+        }
+    }
+
+    // Title, excerpt and media grid: the same in both layouts but for the gap over the grid.
+    Component {
+        id: postBody
+        Column {
+            id: body
+            width: parent ? parent.width : 0
+            StyledText {
+                objectName: "postTitle"
+                width: parent.width
+                textStyle: "font_black_31_15_medium"
+                wrapMode: Text.Wrap
+                text: item.title
+            }
+            Item { width: 1; height: item.excerpt !== "" ? StyleTheme.w(10) : 0 }
+            Row {
+                visible: item.excerpt !== ""
+                width: parent.width
+                spacing: StyleTheme.w(5)
+                GradientTag {
+                    id: badge
+                    objectName: "postFeatured"
+                    visible: item.featured
+                    height: StyleTheme.w(17)
+                    y: (excerptMetrics.height - height) / 2
+                    radius: StyleTheme.w(2)
+                    colours: StyleTheme.gradBlue
+                    fontUnits: 11
+                    text: Utils.txt("jhua")
+                }
+                Text {
+                    id: excerptText
+                    objectName: "postExcerpt"
+                    width: parent.width - (badge.visible ? badge.width + parent.spacing : 0)
+                    text: item.excerpt
+                    color: StyleTheme.gray153Color
+                    font.pixelSize: StyleTheme.sp(14)
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    FontMetrics { id: excerptMetrics; font: excerptText.font }
+                }
+            }
+            Item {
+                width: 1
+                height: item.cells.length > 0 ? StyleTheme.w(item.isTime && item.excerpt !== "" ? 12 : 15) : 0
+            }
+            Grid {
+                objectName: "postMedia"
+                visible: item.cells.length > 0
+                columns: 3
+                spacing: StyleTheme.w(7)
+                Repeater {
+                    model: item.cells
+                    Item {
+                        objectName: "postCell"
+                        readonly property real side: (body.width - 2 * StyleTheme.w(7)) / 3
+                        width: side
+                        height: side
+                        NetImageTool {
+                            anchors.fill: parent
+                            radius: StyleTheme.w(5)
+                            fit: "cover"
+                            address: modelData.address
+                        }
+                        LocalPNG {
+                            objectName: "postCellPlay"
+                            visible: modelData.video
+                            anchors.centerIn: parent
+                            width: StyleTheme.w(30); height: width
+                            name: "ko_play_n"
+                        }
+                        Rectangle {
+                            objectName: "postCellMore"
+                            visible: modelData.more !== ""
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            anchors.margins: StyleTheme.w(6)
+                            width: moreText.implicitWidth + StyleTheme.w(8)
+                            height: moreText.implicitHeight + StyleTheme.w(2)
+                            radius: StyleTheme.w(2)
+                            color: "#80000000"
+                            Text {
+                                id: moreText
+                                anchors.centerIn: parent
+                                text: modelData.more
+                                color: "white"
+                                font.pixelSize: StyleTheme.sp(12)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The post's topic in red; a tap opens the topic's page.
+    Component {
+        id: topicChip
+        Text {
+            objectName: "postTopic"
+            text: item.topicText
+            color: StyleTheme.red246Color
+            font.pixelSize: StyleTheme.sp(12)
+            MouseArea {
+                anchors.fill: parent
+                enabled: item.topicRoute !== ""
+                cursorShape: Qt.PointingHandCursor
+                onClicked: GoSplitRouters.prepJumpRoute(item.topicRoute)
+            }
+        }
+    }
+}
