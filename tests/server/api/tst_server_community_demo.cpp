@@ -45,7 +45,7 @@ private slots:
             "/api/community/list_construct", "{'type':'recommend','sort':'new','category_id':2,'page':1}");
         QVERIFY2(page.ok(), qPrintable(page.msg));
         const QJsonArray list = page.data.toObject().value("list").toArray();
-        QCOMPARE(kinds(byTitle(list, "周末去了趟海边，拍了一组照片")), QString("pvpppp"));
+        QCOMPARE(kinds(byTitle(list, "周末去了趟海边，拍了一组照片")), QString("pvppppp"));
         QCOMPARE(byTitle(list, "周末去了趟海边，拍了一组照片").value("is_best").toInt(), 1);
         QCOMPARE(kinds(byTitle(list, "新买的相机试拍")), QString("ppp"));
         QCOMPARE(kinds(byTitle(list, "一段骑行的小视频")), QString("v"));

@@ -7,7 +7,7 @@ import Vexa
 // line, with the review line of one's own posts. The fields are the roles of PostItem; the item
 // redraws in place when its row changes.
 Item {
-    id: item
+    id: postItem
     property var postId: 0
     property string title: ""
     property string excerpt: ""
@@ -42,39 +42,38 @@ Item {
     height: (isTime ? dated.y + dated.height : feed.y + feed.height)
 
     function open() {
-        const target = item.isTime ? item.datedRoute : item.route
+        const target = postItem.isTime ? postItem.datedRoute : postItem.route
         if (target !== "")
             GoSplitRouters.prepJumpRoute(target)
     }
 
     ClubJoin {
         id: join
-        post: ({ id: item.postId, user: item.user, clubs: item.clubs, is_fans: item.isFans })
-        onJoined: item.joined()
+        post: ({ id: postItem.postId, user: postItem.user, clubs: postItem.clubs, is_fans: postItem.isFans })
+        onJoined: postItem.joined()
     }
 
     MouseArea {
         objectName: "postTap"
         anchors.fill: parent
-        cursorShape: (item.isTime ? item.datedRoute : item.route) !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: item.open()
+        cursorShape: (postItem.isTime ? postItem.datedRoute : postItem.route) !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: postItem.open()
     }
 
     // The feed layout.
     Column {
         id: feed
-        visible: !item.isTime
+        visible: !postItem.isTime
         y: StyleTheme.w(15)
-        width: item.width
+        width: postItem.width
         Item {
             objectName: "postAuthorRow"
-            visible: feed.visible
             width: parent.width
-            height: visible ? StyleTheme.w(50) : 0
+            height: StyleTheme.w(50)
             UserThumbWidget {
                 id: avatar
                 bsize: 50
-                user: item.user
+                user: postItem.user
             }
             Column {
                 x: avatar.width + StyleTheme.w(10)
@@ -87,23 +86,23 @@ Item {
                         objectName: "postNickname"
                         anchors.verticalCenter: parent.verticalCenter
                         textStyle: "font_black_31_14"
-                        text: item.user.nickname || ""
+                        text: postItem.user.nickname || ""
                     }
                     LocalPNG {
                         objectName: "postVerified"
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: Number(item.user.auth_status || 0) === 1
+                        visible: Number(postItem.user.auth_status || 0) === 1
                         width: StyleTheme.w(14); height: width
                         name: "ko_comment_verified"
                     }
                     MemberVip {
                         anchors.verticalCenter: parent.verticalCenter
-                        address: item.user.vip_bg || ""
+                        address: postItem.user.vip_bg || ""
                     }
                 }
                 Text {
                     objectName: "postTime"
-                    text: item.createdAt
+                    text: postItem.createdAt
                     color: StyleTheme.gray153Color
                     font.pixelSize: StyleTheme.sp(11)
                 }
@@ -111,19 +110,19 @@ Item {
             Rectangle {
                 id: subscribe
                 objectName: "postSubscribe"
-                visible: item.showsSubscribe
+                visible: postItem.showsSubscribe
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: StyleTheme.w(60)
                 height: StyleTheme.w(30)
                 radius: height / 2
                 border.width: 1
-                border.color: item.isFans === 1 ? StyleTheme.gray153Color : StyleTheme.red246Color
+                border.color: postItem.isFans === 1 ? StyleTheme.gray153Color : StyleTheme.red246Color
                 color: "transparent"
                 Text {
                     objectName: "postSubscribeText"
                     anchors.centerIn: parent
-                    text: Utils.txt(item.isFans === 1 ? "ydyue" : "dyue")
+                    text: Utils.txt(postItem.isFans === 1 ? "ydyue" : "dyue")
                     color: parent.border.color
                     font.pixelSize: StyleTheme.sp(13)
                 }
@@ -137,7 +136,7 @@ Item {
         Item { width: 1; height: StyleTheme.w(10) }
         Loader {
             width: parent.width
-            active: feed.visible
+            active: !postItem.isTime
             sourceComponent: postBody
         }
         Item { width: 1; height: StyleTheme.w(8) }
@@ -149,10 +148,10 @@ Item {
                 height: parent.height
                 spacing: StyleTheme.w(24)
                 Repeater {
-                    model: feed.visible ? [["ko_post_comment", item.commentNum], ["ko_post_eye", item.viewNum],
-                                           ["ko_post_like", item.likeNum]] : []
+                    model: !postItem.isTime ? [["ko_post_comment", postItem.commentNum], ["ko_post_eye", postItem.viewNum],
+                                           ["ko_post_like", postItem.likeNum]] : []
                     Row {
-                        height: parent.height
+                        height: StyleTheme.w(20)
                         spacing: StyleTheme.w(4)
                         LocalPNG {
                             anchors.verticalCenter: parent.verticalCenter
@@ -172,7 +171,7 @@ Item {
             Loader {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                active: feed.visible
+                active: !postItem.isTime
                 sourceComponent: topicChip
             }
         }
@@ -187,13 +186,12 @@ Item {
     // The dated layout.
     Column {
         id: dated
-        visible: item.isTime
+        visible: postItem.isTime
         y: StyleTheme.w(15)
-        width: item.width
+        width: postItem.width
         Text {
             objectName: "postDate"
-            visible: dated.visible
-            text: item.createdAt
+            text: postItem.createdAt
             color: StyleTheme.gray153Color
             font.pixelSize: StyleTheme.sp(12)
         }
@@ -213,7 +211,7 @@ Item {
                 width: parent.width - x
                 Loader {
                     width: parent.width
-                    active: dated.visible
+                    active: postItem.isTime
                     sourceComponent: postBody
                 }
                 Item { width: 1; height: StyleTheme.w(15) }
@@ -223,14 +221,14 @@ Item {
                     Text {
                         objectName: "postCountsLine"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: item.countsLine
+                        text: postItem.countsLine
                         color: StyleTheme.gray153Color
                         font.pixelSize: StyleTheme.sp(12)
                     }
                     Loader {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        active: dated.visible
+                        active: postItem.isTime
                         sourceComponent: topicChip
                     }
                 }
@@ -241,16 +239,16 @@ Item {
                 Row {
                     id: review
                     objectName: "postReview"
-                    visible: item.reviewLabel !== ""
+                    visible: postItem.reviewLabel !== ""
                     Text {
                         objectName: "postReviewLabel"
-                        text: item.reviewLabel
+                        text: postItem.reviewLabel
                         color: StyleTheme.gray153Color
                         font.pixelSize: StyleTheme.sp(11)
                     }
                     Text {
                         objectName: "postReviewMark"
-                        text: item.reviewMark
+                        text: postItem.reviewMark
                         color: StyleTheme.red246Color
                         font.pixelSize: StyleTheme.sp(11)
                     }
@@ -270,17 +268,17 @@ Item {
                 width: parent.width
                 textStyle: "font_black_31_15_medium"
                 wrapMode: Text.Wrap
-                text: item.title
+                text: postItem.title
             }
-            Item { width: 1; height: item.excerpt !== "" ? StyleTheme.w(10) : 0 }
+            Item { width: 1; height: postItem.excerpt !== "" ? StyleTheme.w(10) : 0 }
             Row {
-                visible: item.excerpt !== ""
+                visible: postItem.excerpt !== ""
                 width: parent.width
                 spacing: StyleTheme.w(5)
                 GradientTag {
                     id: badge
                     objectName: "postFeatured"
-                    visible: item.featured
+                    visible: postItem.featured
                     height: StyleTheme.w(17)
                     y: (excerptMetrics.height - height) / 2
                     radius: StyleTheme.w(2)
@@ -292,7 +290,7 @@ Item {
                     id: excerptText
                     objectName: "postExcerpt"
                     width: parent.width - (badge.visible ? badge.width + parent.spacing : 0)
-                    text: item.excerpt
+                    text: postItem.excerpt
                     color: StyleTheme.gray153Color
                     font.pixelSize: StyleTheme.sp(14)
                     wrapMode: Text.Wrap
@@ -303,15 +301,15 @@ Item {
             }
             Item {
                 width: 1
-                height: item.cells.length > 0 ? StyleTheme.w(item.isTime && item.excerpt !== "" ? 12 : 15) : 0
+                height: postItem.cells.length > 0 ? StyleTheme.w(postItem.isTime && postItem.excerpt !== "" ? 12 : 15) : 0
             }
             Grid {
                 objectName: "postMedia"
-                visible: item.cells.length > 0
+                visible: postItem.cells.length > 0
                 columns: 3
                 spacing: StyleTheme.w(7)
                 Repeater {
-                    model: item.cells
+                    model: postItem.cells
                     Item {
                         objectName: "postCell"
                         readonly property real side: (body.width - 2 * StyleTheme.w(7)) / 3
@@ -359,14 +357,14 @@ Item {
         id: topicChip
         Text {
             objectName: "postTopic"
-            text: item.topicText
+            text: postItem.topicText
             color: StyleTheme.red246Color
             font.pixelSize: StyleTheme.sp(12)
             MouseArea {
                 anchors.fill: parent
-                enabled: item.topicRoute !== ""
+                enabled: postItem.topicRoute !== ""
                 cursorShape: Qt.PointingHandCursor
-                onClicked: GoSplitRouters.prepJumpRoute(item.topicRoute)
+                onClicked: GoSplitRouters.prepJumpRoute(postItem.topicRoute)
             }
         }
     }

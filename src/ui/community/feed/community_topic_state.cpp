@@ -22,7 +22,7 @@ void CommunityTopicState::setTopicId(const QString &id)
 
 QString CommunityTopicState::postLine() const
 {
-    return m_topic.value(QStringLiteral("post_num")).toString() + UiUtils::instance()->txt(QStringLiteral("tiez"));
+    return QString::number(m_topic.value(QStringLiteral("post_num")).toLongLong()) + UiUtils::instance()->txt(QStringLiteral("tiez"));
 }
 
 QString CommunityTopicState::viewLine() const

@@ -2,6 +2,7 @@
 #include "api_session.h"
 #include "app/app_global.h"
 #include "app/utils.h"
+#include "text/formatters.h"
 #include "awaiter.h"
 #include "client_fixture.h"
 #include "common/go_split_routers.h"

@@ -1,4 +1,5 @@
 #include "app/utils.h"
+#include "text/formatters.h"
 #include "common/go_split_routers.h"
 #include "community/feed/post_item.h"
 #include "json_text.h"
