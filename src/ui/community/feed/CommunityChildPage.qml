@@ -10,10 +10,10 @@ Item {
     property string cate: ""
     // Called with four texts: passed, waiting, refused, waiting for release ("" for none).
     property var countersCallback: null
-    readonly property alias listState: state
+    readonly property alias listState: feedState
 
     PostListState {
-        id: state
+        id: feedState
         source: "own"
         cate: page.cate
         onCountersChanged: {
@@ -23,7 +23,7 @@ Item {
     }
     PostListView {
         anchors.fill: parent
-        listState: state
+        listState: feedState
         isTime: true
         noDataInFrame: true
         sideMargin: StyleTheme.w(13)

@@ -8,22 +8,22 @@ Item {
     objectName: "communityFollowPage"
     property string type: ""
     property var sectionId: 0
-    readonly property alias listState: state
+    readonly property alias listState: feedState
 
     PostListState {
-        id: state
+        id: feedState
         type: page.type
         sectionId: page.sectionId
     }
     PostListView {
         id: list
         anchors.fill: parent
-        listState: state
+        listState: feedState
         noDataInFrame: true
         head: Component {
             FeedHead {
                 width: list.width
-                listState: state
+                listState: feedState
                 showsTopics: false
                 showsRule: false
                 autoplay: list.frame.headerStatus !== "running"

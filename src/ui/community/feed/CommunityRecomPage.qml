@@ -4,7 +4,7 @@ import Vexa
 // An ordinary section: a tab per sort order of the configuration, each the section's posts in
 // that order.
 Item {
-    id: page
+    id: recom
     objectName: "communityRecomPage"
     property string type: ""
     property var sectionId: 0
@@ -26,8 +26,8 @@ Item {
             id: holder
             readonly property var entry: config.sorts[parent ? parent.pageIndex : 0] || ({})
             CommunityTypePage {
-                type: page.type
-                sectionId: page.sectionId
+                type: recom.type
+                sectionId: recom.sectionId
                 sort: holder.entry.sort || ""
             }
         }

@@ -8,10 +8,10 @@ Item {
     objectName: "communityScribePage"
     property string type: ""
     property var sectionId: 0
-    readonly property alias listState: state
+    readonly property alias listState: feedState
 
     PostListState {
-        id: state
+        id: feedState
         type: page.type
         sectionId: page.sectionId
         hearsEvents: false
@@ -19,13 +19,13 @@ Item {
     PostListView {
         id: list
         anchors.fill: parent
-        listState: state
+        listState: feedState
         isSubscript: false
         noDataInFrame: true
         head: Component {
             FeedHead {
                 width: list.width
-                listState: state
+                listState: feedState
                 showsTopics: false
                 showsRule: false
             }

@@ -5,35 +5,35 @@ import Vexa
 // posts, with the side column on the desktop. A topic that cannot be had shows the backend's
 // message and the page closes after it.
 BaseWidgetState {
-    id: page
+    id: topicPage
     objectName: "communityTopicDetailPage"
     // The topic id, the route's one argument.
     property string routeId: ""
-    readonly property alias topicState: state
+    readonly property alias topicState: detail
 
-    onCreate: state.load()
+    onCreate: detail.load()
 
     CommunityTopicState {
-        id: state
-        topicId: page.routeId
-        onChanged: page.setAppTitle(state.topic.name || "", "transparent")
-        onFinishRequested: page.finishIfTop()
+        id: detail
+        topicId: topicPage.routeId
+        onChanged: topicPage.setAppTitle(detail.topic.name || "", "transparent")
+        onFinishRequested: topicPage.finishIfTop()
     }
     CommunitySections { id: config }
 
     LoadStatusShowLoading {
         objectName: "topicLoading"
         anchors.fill: parent
-        visible: state.loading
+        visible: detail.loading
     }
     LoadStatusNoData {
         objectName: "topicNoData"
         anchors.fill: parent
-        visible: !state.loading && Object.keys(state.topic).length === 0
+        visible: !detail.loading && Object.keys(detail.topic).length === 0
     }
     Loader {
         anchors.fill: parent
-        active: !state.loading && Object.keys(state.topic).length > 0
+        active: !detail.loading && Object.keys(detail.topic).length > 0
         sourceComponent: Item {
             Column {
                 id: body
@@ -51,7 +51,7 @@ BaseWidgetState {
                         width: StyleTheme.w(100)
                         height: width
                         radius: StyleTheme.w(3)
-                        address: Utils.getPICURL(state.topic)
+                        address: Utils.getPICURL(detail.topic)
                     }
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
@@ -63,13 +63,13 @@ BaseWidgetState {
                             wrapMode: Text.Wrap
                             maximumLineCount: 3
                             elide: Text.ElideRight
-                            text: state.topic.intro || ""
+                            text: detail.topic.intro || ""
                         }
                         Item { width: 1; height: StyleTheme.w(10) }
                         Row {
                             spacing: StyleTheme.w(16)
-                            StyledText { objectName: "topicPosts"; textStyle: "font_gray_153_12"; text: state.postLine }
-                            StyledText { objectName: "topicViews"; textStyle: "font_gray_153_12"; text: state.viewLine }
+                            StyledText { objectName: "topicPosts"; textStyle: "font_gray_153_12"; text: detail.postLine }
+                            StyledText { objectName: "topicViews"; textStyle: "font_gray_153_12"; text: detail.viewLine }
                         }
                     }
                 }
@@ -103,7 +103,7 @@ BaseWidgetState {
             readonly property var entry: config.sorts[parent ? parent.pageIndex : 0] || ({})
             CommunityTypePage {
                 feedMode: false
-                topicId: page.routeId
+                topicId: topicPage.routeId
                 sort: holder.entry.sort || ""
             }
         }

@@ -11,10 +11,10 @@ Item {
     property var sectionId: 0
     property string topicId: ""
     property bool feedMode: true
-    readonly property alias listState: state
+    readonly property alias listState: feedState
 
     PostListState {
-        id: state
+        id: feedState
         source: page.feedMode ? "feed" : "topic"
         type: page.type
         sectionId: page.sectionId
@@ -24,11 +24,11 @@ Item {
     PostListView {
         id: list
         anchors.fill: parent
-        listState: state
+        listState: feedState
         head: Component {
             FeedHead {
                 width: list.width
-                listState: state
+                listState: feedState
                 autoplay: list.frame.headerStatus !== "running"
             }
         }

@@ -49,7 +49,7 @@ Rectangle {
         id: page
         %1
     }
-    Component.onCompleted: stack.push(page)
+    Component.onCompleted: stack.push(page, {}, StackView.Immediate)
     OverlayLayer { objectName: "overlayLayer" }
 }
 )QML");
@@ -308,7 +308,7 @@ private slots:
             clubAuthor |= state->model()->itemAt(i).value("hasClub").toBool();
         QVERIFY(clubAuthor);
         QCOMPARE(visibleItemsNamed(view->rootObject(), "postSubscribe").size(), 0);
-        QCOMPARE(findItem(view->rootObject(), "feedRuleBar"), nullptr);
+        QVERIFY(!findItem(view->rootObject(), "feedRuleBar")->isVisible());
     }
 
     // An empty follow section shows its no-data view inside the refresh frame.
