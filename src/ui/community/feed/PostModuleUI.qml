@@ -140,36 +140,17 @@ Item {
             sourceComponent: postBody
         }
         Item { width: 1; height: StyleTheme.w(8) }
-        Item {
+        // The counters and the topic, spread over the width.
+        Row {
+            objectName: "postCounters"
             width: parent.width
             height: StyleTheme.w(20)
-            Row {
-                objectName: "postCounters"
-                height: parent.height
-                spacing: StyleTheme.w(24)
-                Repeater {
-                    model: !postItem.isTime ? [["ko_post_comment", postItem.commentNum], ["ko_post_eye", postItem.viewNum],
-                                           ["ko_post_like", postItem.likeNum]] : []
-                    Row {
-                        height: StyleTheme.w(20)
-                        spacing: StyleTheme.w(4)
-                        LocalPNG {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: StyleTheme.w(20); height: width
-                            name: modelData[0]
-                        }
-                        Text {
-                            objectName: "postCount"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: modelData[1]
-                            color: StyleTheme.gray153Color
-                            font.pixelSize: StyleTheme.sp(12)
-                        }
-                    }
-                }
-            }
+            spacing: Math.max(0, (width - comments.width - views.width - likes.width - feedTopic.width) / 3)
+            Counter { id: comments; icon: "ko_post_comment"; count: postItem.commentNum }
+            Counter { id: views; icon: "ko_post_eye"; count: postItem.viewNum }
+            Counter { id: likes; icon: "ko_post_like"; count: postItem.likeNum }
             Loader {
-                anchors.right: parent.right
+                id: feedTopic
                 anchors.verticalCenter: parent.verticalCenter
                 active: !postItem.isTime
                 sourceComponent: topicChip
@@ -349,6 +330,25 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    component Counter: Row {
+        property string icon
+        property string count
+        height: StyleTheme.w(20)
+        spacing: StyleTheme.w(4)
+        LocalPNG {
+            anchors.verticalCenter: parent.verticalCenter
+            width: StyleTheme.w(20); height: width
+            name: parent.icon
+        }
+        Text {
+            objectName: "postCount"
+            anchors.verticalCenter: parent.verticalCenter
+            text: parent.count
+            color: StyleTheme.gray153Color
+            font.pixelSize: StyleTheme.sp(12)
         }
     }
 

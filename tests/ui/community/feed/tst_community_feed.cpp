@@ -293,6 +293,13 @@ private slots:
         QCOMPARE(state->model()->itemAt(state->model()->indexOf("postId", other)).value("isFans").toInt(), 0);
         QCOMPARE(requests.size(), 0);
         saveScreenshot(view.get(), "community-subscribed-in-place");
+
+        // A join made from an item's own button is written into its row.
+        QQuickItem *otherItem = itemOf(page(view.get()), other);
+        QVERIFY(otherItem);
+        QVERIFY(QMetaObject::invokeMethod(otherItem, "joined"));
+        QCOMPARE(state->model()->itemAt(state->model()->indexOf("postId", other)).value("isFans").toInt(), 1);
+        QTRY_COMPARE(findItem(otherItem, "postSubscribeText")->property("text").toString(), txt("ydyue"));
     }
 
     // The subscription section lists the posts of the clubs the reader joined, without buttons.
