@@ -74,6 +74,7 @@ class TestCommunityFeed : public QObject
     std::unique_ptr<ClientFixture> m_client;
     std::unique_ptr<ApiSession> m_demo;
     QStringList m_routes;
+    QVariantMap m_pushed;
     std::unique_ptr<QSignalSpy> m_overlays;
 
     VexaServer &server() { return *m_client->server(); }
@@ -156,7 +157,10 @@ private slots:
         reqUserInfo(nullptr, user.callback());
         QVERIFY(user.wait(20000));
         connect(GoSplitRouters::instance(), &GoSplitRouters::pushRequested, this,
-                [this](const QUrl &, const QVariantMap &, const QString &route) { m_routes << route; });
+                [this](const QUrl &, const QVariantMap &properties, const QString &route) {
+                    m_routes << route;
+                    m_pushed = properties;
+                });
         m_overlays = std::make_unique<QSignalSpy>(UiUtils::instance(), &UiUtils::overlayRequested);
     }
     void cleanupTestCase()
@@ -245,6 +249,9 @@ private slots:
                  Utils::renderFixedNumber(first.value("post_num").toLongLong()) + txt("gdt"));
         click(view.get(), chips.first());
         QCOMPARE(m_routes, QStringList{"/communitytopicdetailpage/" + first.value("id").toString()});
+        // The page gets the id under a name a QML page can have.
+        QCOMPARE(m_pushed.value("routeId").toString(), first.value("id").toString());
+        QVERIFY(!m_pushed.contains("id"));
     }
 
     // The rule bar shows until the rules are read; the "readrule" event hides it without a
