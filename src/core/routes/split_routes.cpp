@@ -42,7 +42,7 @@ const QList<Entry> &table()
         {"communityrulepage", "CommunityRulePage", {}},
         {"hometopicdetailpage", "HomeTopicDetailPage", {{"postId", zero}}},
         {"mineotherusercenter", "MineOtherUserCenter", {{"aff", zero}}},
-        {"communitytopicdetailpage", "CommunityTopicDetailPage", {{"id", zero}}},
+        {"communitytopicdetailpage", "CommunityTopicDetailPage", {{"topicId", zero}}},
         {"communitypostpage", "CommunityPostPage", {}},
         {"communityclassselectpage", "CommunityClassSelectPage", {{"selectedId", zero}}},
         {"minegoldcenterpage", "MineGoldCenterPage", {}},

@@ -11,6 +11,9 @@ Item {
     property string noDataText: Utils.txt("zwsj")
     property bool canRefresh: true
     property bool canLoad: true
+    // The owner draws the no-data view inside the refresh frame (under its header), so that a
+    // pull-down still reloads an empty list.
+    property bool noDataInFrame: false
     property alias frame: frame
 
     LoadStatusNetErrorWork {
@@ -29,12 +32,14 @@ Item {
         anchors.fill: parent
         text: view.noDataText
         visible: view.pagedModel && !view.pagedModel.error && !view.pagedModel.loading && view.pagedModel.count === 0
+                 && !view.noDataInFrame
     }
     EasyPullRefresh {
         id: frame
         objectName: "listFrame"
         anchors.fill: parent
-        visible: view.pagedModel && !view.pagedModel.error && !view.pagedModel.loading && view.pagedModel.count > 0
+        visible: view.pagedModel && !view.pagedModel.error && !view.pagedModel.loading
+                 && (view.pagedModel.count > 0 || view.noDataInFrame)
         pagedModel: view.pagedModel
         model: view.pagedModel
         delegate: view.delegate
