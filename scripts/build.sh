@@ -7,5 +7,5 @@ BUILD_DIR="${VEXA_BUILD_DIR:-build}"
 # A compiler cache, when the machine has one, makes rebuilds in other build folders cheap.
 LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}" >/dev/null
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${LAUNCHER[@]}" >/dev/null
 ninja -C "$BUILD_DIR" "$@"
