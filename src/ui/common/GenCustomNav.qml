@@ -20,6 +20,9 @@ Item {
     property var selectFunc
     // "cover", "dotline" (default), "line", or anything else for bare labels
     property string type: "dotline"
+    // A page whose head scrolls away with the page's list puts the bar in that head; the
+    // pages then take the whole height.
+    property Item barHost: null
 
     readonly property int currentIndex: swipe.currentIndex
     property bool tapSwitching: false
@@ -53,6 +56,7 @@ Item {
     Row {
         id: bar
         objectName: "navBar"
+        parent: nav.barHost || nav
         x: StyleTheme.w(nav.margin)
         width: nav.width - 2 * StyleTheme.w(nav.margin)
         height: nav.titles.length > 0 ? StyleTheme.navHegiht : 0
@@ -96,9 +100,9 @@ Item {
     KeepAlivePager {
         id: swipe
         objectName: "navPages"
-        anchors.top: bar.bottom
+        y: nav.barHost ? 0 : bar.height
         width: nav.width
-        height: nav.height - bar.height
+        height: nav.height - y
         pages: nav.titles.length > 0 ? nav.pages : []
         initialIndex: nav.initIndex
         Component.onCompleted: contentItem.highlightMoveDuration = 200

@@ -15,21 +15,27 @@ Item {
     // pull-down still reloads an empty list.
     property bool noDataInFrame: false
     property alias frame: frame
+    // Height covered at the top by a head the owner lays over the list (the list's header
+    // leaves room for it); the loading, error and no-data views stay under it.
+    property real topInset: 0
 
     LoadStatusNetErrorWork {
         objectName: "listError"
         anchors.fill: parent
+        anchors.topMargin: view.topInset
         visible: view.pagedModel && view.pagedModel.error
         onTapped: view.pagedModel.retry()
     }
     LoadStatusShowLoading {
         objectName: "listLoading"
         anchors.fill: parent
+        anchors.topMargin: view.topInset
         visible: view.pagedModel && !view.pagedModel.error && view.pagedModel.loading
     }
     LoadStatusNoData {
         objectName: "listNoData"
         anchors.fill: parent
+        anchors.topMargin: view.topInset
         text: view.noDataText
         visible: view.pagedModel && !view.pagedModel.error && !view.pagedModel.loading && view.pagedModel.count === 0
                  && !view.noDataInFrame

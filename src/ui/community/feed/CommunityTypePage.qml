@@ -12,6 +12,10 @@ Item {
     property string topicId: ""
     property bool feedMode: true
     readonly property alias listState: feedState
+    // Room at the top for a head laid over the list (the topic page's), and how far the list
+    // has moved from its start: that head follows it, pull-downs included.
+    property real topInset: 0
+    readonly property real scrolled: list.frame.visible ? list.frame.listView.contentY - list.frame.listView.originY : 0
 
     PostListState {
         id: feedState
@@ -25,6 +29,7 @@ Item {
         id: list
         anchors.fill: parent
         listState: feedState
+        topInset: page.topInset
         head: Component {
             FeedHead {
                 width: list.width

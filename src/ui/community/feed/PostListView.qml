@@ -13,6 +13,8 @@ Item {
     property Component head
     // Space left and right of each item.
     property real sideMargin: 0
+    // Room left at the top for a head laid over the list that scrolls with it.
+    property real topInset: 0
     readonly property alias frame: list.frame
 
     PagedListView {
@@ -21,10 +23,12 @@ Item {
         anchors.fill: parent
         pagedModel: posts.listState ? posts.listState.model : null
         noDataInFrame: posts.noDataInFrame
+        topInset: posts.topInset
         canLoad: pagedModel ? pagedModel.count > 0 : false
         listHeader: Component {
             Column {
                 width: list.width
+                Item { width: 1; height: posts.topInset }
                 Loader {
                     width: parent.width
                     sourceComponent: posts.head

@@ -19,6 +19,27 @@ BaseWidgetState {
     appbar: null
 
     function closeBox() { return page.boxOpener(false) }
+    // Brings the comments heading to the top of the list, or as near as the list's end allows.
+    function showComments() {
+        page.closeBox()
+        scroller.toComments = true
+        scroller.to = commentsTarget()
+        scroller.restart()
+    }
+    function commentsTarget() {
+        const view = list.listView
+        const header = view.headerItem
+        if (!header)
+            return view.contentY
+        const end = Math.max(view.originY - view.topMargin,
+                             view.originY + view.contentHeight + view.bottomMargin - view.height)
+        return Math.min(view.contentY + header.mapToItem(view, 0, header.commentsTop).y, end)
+    }
+    function scrollTo(contentY) {
+        scroller.toComments = false
+        scroller.to = contentY
+        scroller.restart()
+    }
     function confirmLockedVideo() {
         Utils.showDialog(Utils.txt("qsrtcjgr"), Utils.txt("quxao"), function () { join.subscribe() }, Utils.txt("quren"))
     }
@@ -92,6 +113,7 @@ BaseWidgetState {
                     height: implicitHeight
                     pageState: page.pageState
                     onOpenBox: page.boxOpener(true)
+                    onCommentsTapped: page.showComments()
                     onLikeTapped: { page.closeBox(); page.pageState.like() }
                     onCollectTapped: { page.closeBox(); page.pageState.collect() }
                     onShareTapped: { page.closeBox(); GoSplitRouters.prepJumpRoute("/minesharepage") }
@@ -135,15 +157,21 @@ BaseWidgetState {
         height: parent.height - y
         banners: pageState.banners
         onShareTapped: { page.closeBox(); pageState.share() }
-        onTopTapped: toTop.restart()
+        onTopTapped: page.scrollTo(list.listView.originY - list.listView.topMargin)
     }
 
     NumberAnimation {
-        id: toTop
+        id: scroller
         target: list.listView
         property: "contentY"
-        to: list.listView.originY - list.listView.topMargin
         duration: 200
         easing.type: Easing.InQuad
+        // The list learns the heights of the rows it passes on the way, which moves its
+        // origin; the heading is put in place again once there.
+        property bool toComments: false
+        onFinished: {
+            if (toComments)
+                list.listView.contentY = page.commentsTarget()
+        }
     }
 }

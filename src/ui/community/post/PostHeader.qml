@@ -14,6 +14,8 @@ Item {
     readonly property var qunAd: post.qun_ad || null
     readonly property var redbagAd: post.redbag_ad || null
     property bool noComments: false
+    // Where the comments heading starts, for the toolbar's comments icon to bring it up.
+    readonly property real commentsTop: commentsHeading.y
     implicitHeight: column.implicitHeight
 
     component AdTile: Column {
@@ -69,6 +71,7 @@ Item {
             objectName: "postBody"
             width: parent.width
             html: header.post.content || ""
+            lineHeightRem: 2.16
             tapAllowed: header.tapAllowed
             lockedVideoTapped: function() { header.lockedVideoTapped() }
         }
@@ -87,6 +90,7 @@ Item {
         Rectangle { width: parent.width; height: StyleTheme.w(0.5); color: StyleTheme.gray235Color }
         Item { width: 1; height: StyleTheme.w(15) }
         Text {
+            id: commentsHeading
             objectName: "postCommentsHeading"
             textFormat: Text.StyledText
             text: Utils.txt("plly") + " <font color=\"#999999\">(" + (header.pageState ? header.pageState.commentsNum : 0) + ")</font>"

@@ -7,6 +7,7 @@ Item {
     id: bar
     property var pageState
     signal openBox()
+    signal commentsTapped()
     signal likeTapped()
     signal collectTapped()
     signal shareTapped()
@@ -57,6 +58,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             icon: "ko_comments_n"
             count: bar.pageState ? bar.pageState.commentsNum : 0
+            onTapped: bar.commentsTapped()
         }
         ActionIcon {
             objectName: "likeAction"

@@ -15,6 +15,9 @@ Column {
     // A video without an address (kept for club members): its notice above the cover, and what
     // its tap does; such videos are drawn only when this is given.
     property var lockedVideoTapped: null
+    // One line height for every line, in root font sizes (16); 0 keeps each line at 1.8 times
+    // its own font size.
+    property real lineHeightRem: 0
 
     function openLink(address) {
         if (tapAllowed())

@@ -52,6 +52,9 @@ Item {
         x: block_.quoteIndent + block_.listIndent + (block_.kind === "code" ? StyleTheme.w(6) : 0)
         y: block_.kind === "code" ? StyleTheme.w(6) : 0
         width: parent.width - x - (block_.kind === "code" ? StyleTheme.w(6) : 0)
+        // Rich text leaves the fixed line height out of its implicit height, and the block
+        // under it would cover the lines' lower part.
+        height: contentHeight
         textFormat: Text.RichText
         text: block_.block ? block_.block.html : ""
         wrapMode: block_.kind === "code" ? Text.WrapAnywhere : Text.Wrap
@@ -61,8 +64,11 @@ Item {
                                     : block_.kind === "code" ? 14 : 16)
         font.weight: block_.kind === "heading" ? Font.DemiBold : Font.Normal
         font.family: block_.kind === "code" ? "monospace" : Qt.application.font.family
-        // Lines are 1.8 times the font size (code 1.4), whatever the font's own line spacing.
-        lineHeight: Math.round(font.pixelSize * (block_.kind === "code" ? 1.4 : 1.8))
+        // Lines are 1.8 times the font size (code 1.4), whatever the font's own line spacing,
+        // unless the body sets one height for all its lines.
+        lineHeight: Math.round(block_.body && block_.body.lineHeightRem > 0
+                               ? StyleTheme.sp(16) * block_.body.lineHeightRem
+                               : font.pixelSize * (block_.kind === "code" ? 1.4 : 1.8))
         lineHeightMode: Text.FixedHeight
         onLinkActivated: link => block_.body.openLink(link)
 

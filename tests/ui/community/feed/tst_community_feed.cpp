@@ -363,6 +363,54 @@ private slots:
         saveScreenshot(view.get(), "community-topic-page");
     }
 
+    // The topic's head (picture, introduction, counts, divider and the sort tabs) and the
+    // shown tab's list scroll as one: the head moves as far as the list, off the top when the
+    // list has gone further than its height, and down with a pull-down's spinner.
+    void topicHeadScrollsWithList()
+    {
+        for (int i = 0; i < 12; ++i)
+            exec("INSERT INTO posts (user_id, topic_id, title, content, status, created_at) VALUES (?1, 1, '话题滚动帖', '<p>x</p>', 1, "
+                 "datetime('now', 'localtime'))", {m_demo->userId()});
+        auto guard = qScopeGuard([this] { exec("DELETE FROM posts WHERE title = '话题滚动帖'"); });
+        auto view = show("CommunityTopicDetailPage { topicId: '1' }", QSize(1138, 761));
+        QQuickItem *topic = page(view.get());
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY((list = findItem(topic, "communityTypePage")));
+        QVERIFY(loaded(list));
+        QQuickItem *head = findItem(topic, "topicHead");
+        QVERIFY(head);
+        QVERIFY(findItem(head, "navBar"));
+        QVERIFY(findItem(head, "topicPicture"));
+        auto *posts = findItem(list, "listFrame")->property("listView").value<QQuickItem *>();
+        QTRY_VERIFY(!visibleItemsNamed(topic, "postTitle").isEmpty() && posts->property("headerItem").value<QQuickItem *>());
+        auto *listHead = posts->property("headerItem").value<QQuickItem *>();
+        const auto top = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).y(); };
+        const qreal start = top(head);
+        QCOMPARE(top(listHead), start);
+        // Nothing of the list lies under the head.
+        QVERIFY(top(visibleItemsNamed(topic, "postTap").first()) >= start + head->height() - 0.5);
+
+        const qreal originY = posts->property("originY").toReal();
+        posts->setProperty("contentY", originY + 90);
+        QTRY_COMPARE(top(head), start - 90);
+        QCOMPARE(top(listHead), top(head));
+        QTest::qWait(300);
+        saveScreenshot(view.get(), "community-topic-page-scrolled");
+
+        posts->setProperty("contentY", originY + head->height() + 300);
+        QTRY_VERIFY(top(head) + head->height() <= top(posts));
+        QVERIFY(!head->isVisible() || top(head) + head->height() <= top(posts));
+
+        // Back at the start, a pull-down's spinner pushes the head down; the answer brings it back.
+        posts->setProperty("contentY", originY);
+        QTRY_COMPARE(top(head), start);
+        QObject *frame = findItem(list, "listFrame");
+        QVERIFY(QMetaObject::invokeMethod(frame, "startRefresh"));
+        QTRY_VERIFY(top(head) > start);
+        QTRY_COMPARE_WITH_TIMEOUT(frame->property("headerStatus").toString(), QString("idle"), 20000);
+        QTRY_COMPARE(top(head), start);
+    }
+
     // A topic that cannot be had: its message, then the page closes 100 ms after the notice.
     void topicPageFails()
     {

@@ -5,6 +5,7 @@
 #include "awaiter.h"
 #include "client_fixture.h"
 #include "common/go_split_routers.h"
+#include "common/style_theme.h"
 #include "common/ui_utils.h"
 #include "community/post/home_topic_detail_state.h"
 #include "community/post/post_comment_row_state.h"
@@ -16,7 +17,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QFont>
 #include <QImage>
+#include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,6 +50,16 @@ Item {
         commentBox: function (open) { const was = parent.boxOpen; parent.boxOpen = open; return was }
     }
     OverlayLayer { objectName: "overlayLayer" }
+}
+)QML";
+
+// A body drawn as the article page draws it.
+const QByteArray articleBodyQml = R"QML(
+import QtQuick
+import Vexa
+Item {
+    width: 700; height: 900
+    HtmlBody { objectName: "articleBody"; width: parent.width; html: theHtml }
 }
 )QML";
 
@@ -125,6 +138,20 @@ class TestPostPage : public QObject
         image.fill(Qt::darkCyan);
         image.save(path);
         return path;
+    }
+    // The post page in a window, shown with its body read (a warning when it is not by then).
+    std::unique_ptr<QQuickView> shownPage()
+    {
+        auto view = showQml(pageQml, {{"thePostId", QString::number(m_post)}}, QSize(1100, 800));
+        QQuickItem *page = findItem(view->rootObject(), "page");
+        const bool drawn = QTest::qWaitFor([page] {
+            QQuickItem *content = findItem(page, "postContent");
+            QQuickItem *body = findItem(page, "postBody");
+            return content && content->isVisible() && body && !body->property("reading").toBool() && body->height() > 100;
+        }, 20000);
+        if (!drawn || !QTest::qWaitForWindowExposed(view.get()))
+            qWarning("post %lld was not drawn", m_post);
+        return view;
     }
     QString uploadPath(int n) { return QStringLiteral("upload/%1.jpg").arg(n, 32, 10, QLatin1Char('0')); }
 
@@ -557,12 +584,10 @@ private slots:
         });
         // The reader is not in the author's club yet.
         sql("DELETE FROM club_members WHERE user_id = 2 AND owner_id = (SELECT user_id FROM posts WHERE id = ?1)", {m_post});
-        auto view = showQml(pageQml, {{"thePostId", QString::number(m_post)}}, QSize(1100, 800));
+        auto view = shownPage();
         QQuickItem *page = findItem(view->rootObject(), "page");
-        QTRY_VERIFY_WITH_TIMEOUT(findItem(page, "postContent") && findItem(page, "postContent")->isVisible(), 20000);
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QQuickItem *body = findItem(page, "postBody");
-        QTRY_VERIFY_WITH_TIMEOUT(!body->property("reading").toBool() && body->height() > 100, 10000);
+        QVERIFY(body->height() > 100);
         QCOMPARE(visibleItemsNamed(body, "htmlImage").size(), 2);
         QCOMPARE(visibleItemsNamed(body, "htmlVideo").size(), 2);
         QCOMPARE(visibleItemsNamed(body, "htmlVideoLocked").size(), 1);
@@ -597,6 +622,70 @@ private slots:
         const QVariantMap data = heard.value("data").toMap();
         QCOMPARE(data.value("id").toLongLong(), m_post);
         QCOMPARE(data.value("is_fans").toInt(), 0);
+    }
+
+    // The post body sets every line 2.16 root sizes high; the article's lines stay 1.8 times
+    // their own font size, so the same text is drawn with taller lines in a post; either way a
+    // block is as high as its lines.
+    void bodyLineHeight()
+    {
+        auto view = shownPage();
+        QQuickItem *page = findItem(view->rootObject(), "page");
+        const qreal root = StyleTheme::instance()->sp(16);
+        const QList<QQuickItem *> postLines = visibleItemsNamed(findItem(page, "postBody"), "htmlText");
+        QVERIFY(!postLines.isEmpty());
+        // Each block is as high as its lines, so nothing under it covers them.
+        const auto holdsItsLines = [](QQuickItem *text) {
+            return text->height() >= text->property("lineCount").toInt() * text->property("lineHeight").toReal();
+        };
+        for (QQuickItem *text : postLines) {
+            QCOMPARE(text->property("lineHeight").toReal(), qreal(qRound(root * 2.16)));
+            QVERIFY(holdsItsLines(text));
+        }
+
+        const QString html = page->property("pageState").value<HomeTopicDetailState *>()->post().value("content").toString();
+        auto article = showQml(articleBodyQml, {{"theHtml", html}});
+        QQuickItem *body = findItem(article->rootObject(), "articleBody");
+        QTRY_VERIFY(!body->property("reading").toBool() && !visibleItemsNamed(body, "htmlText").isEmpty());
+        const QList<QQuickItem *> articleLines = visibleItemsNamed(body, "htmlText");
+        QCOMPARE(articleLines.size(), postLines.size());
+        for (int i = 0; i < articleLines.size(); ++i) {
+            const qreal size = articleLines[i]->property("font").value<QFont>().pixelSize();
+            QCOMPARE(articleLines[i]->property("lineHeight").toReal(), qreal(qRound(size * 1.8)));
+            QVERIFY(holdsItsLines(articleLines[i]));
+            if (size == root)
+                QVERIFY(articleLines[i]->property("lineHeight").toReal() < postLines[i]->property("lineHeight").toReal());
+        }
+        QTest::qWait(600);
+        saveScreenshot(view.get(), QStringLiteral("post-body-lines"));
+    }
+
+    // The toolbar's comments icon closes the input and brings the comments heading to the top.
+    void commentsIconShowsComments()
+    {
+        auto view = shownPage();
+        QQuickItem *page = findItem(view->rootObject(), "page");
+        QQuickItem *body = findItem(page, "postBody");
+        QVERIFY(body->height() > 100);
+        QTest::qWait(300);
+        auto *list = page->property("commentsList").value<QObject *>()->property("listView").value<QQuickItem *>();
+        QQuickItem *heading = findItem(page, "postCommentsHeading");
+        const auto inList = [&] { return heading->mapToItem(list, QPointF(0, 0)).y(); };
+        QVERIFY(inList() > list->height() / 2);
+
+        click(view.get(), findItem(page, "commentsAction"));
+        QTRY_VERIFY(std::abs(inList()) < 1);
+
+        // From an open input: it closes first.
+        list->setProperty("contentY", list->property("originY"));
+        QTRY_VERIFY(inList() > list->height() / 2);
+        QQuickItem *input = findItem(page, "postContent");
+        QJSValue opener = page->property("boxOpener").value<QJSValue>();
+        opener.call(QJSValueList{QJSValue(true)});
+        QTRY_VERIFY(input->property("open").toBool());
+        QVERIFY(QMetaObject::invokeMethod(page, "showComments"));
+        QTRY_VERIFY(!input->property("open").toBool());
+        QTRY_VERIFY(std::abs(inList()) < 1);
     }
 
     // Pictures chosen before a reply target is set stay in the bar, said so, while the reply
