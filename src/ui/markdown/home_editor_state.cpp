@@ -3,53 +3,25 @@
 #include "api/request_api.h"
 #include "app/app_global.h"
 #include "app/utils.h"
-#include "common/ui_utils.h"
-#include "markdown/draft_session.h"
-#include "markdown/editor_send.h"
-#include "text/sample_article.h"
+#include "store/draft_keeper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPointer>
-
-namespace {
-QString txt(const char *key)
-{
-    return Utils::txt(QString::fromLatin1(key));
-}
-} // namespace
 
 const QString HomeEditorState::draftName = QStringLiteral("article");
 
 HomeEditorState::HomeEditorState(QObject *parent)
-    : QObject(parent)
-    , m_draft(new DraftSession(draftName, this))
+    : EditorPageState(draftName, parent)
 {
-    connect(m_draft, &DraftSession::found, this, &HomeEditorState::draftFound);
-}
-
-void HomeEditorState::assign(QString &field, const QString &value, void (HomeEditorState::*changed)())
-{
-    if (value == field)
-        return;
-    field = value;
-    emit(this->*changed)();
-    keep();
-}
-
-void HomeEditorState::setTitle(const QString &title)
-{
-    assign(m_title, title, &HomeEditorState::titleChanged);
-}
-
-void HomeEditorState::setBody(const QString &body)
-{
-    assign(m_body, body, &HomeEditorState::bodyChanged);
 }
 
 void HomeEditorState::setCover(const QString &cover)
 {
-    assign(m_cover, cover, &HomeEditorState::coverChanged);
+    if (cover == m_cover)
+        return;
+    m_cover = cover;
+    emit coverChanged();
+    keep();
 }
 
 QString HomeEditorState::coverAddress() const
@@ -59,9 +31,9 @@ QString HomeEditorState::coverAddress() const
 
 QString HomeEditorState::missingField() const
 {
-    if (m_title.isEmpty())
+    if (title().isEmpty())
         return QStringLiteral("qtxxbt");
-    if (m_body.isEmpty())
+    if (body().isEmpty())
         return QStringLiteral("qtxwznr");
     if (m_cover.isEmpty())
         return QStringLiteral("srhffm");
@@ -70,28 +42,11 @@ QString HomeEditorState::missingField() const
     return {};
 }
 
-bool HomeEditorState::isEmpty() const
-{
-    return fields().isEmpty();
-}
-
-bool HomeEditorState::leaveNeedsAsking() const
-{
-    return !m_draft->isPublished() && !isEmpty();
-}
-
-void HomeEditorState::useSampleArticle()
-{
-    setBody(SampleArticle::text());
-}
-
 bool HomeEditorState::addTag(const QString &text)
 {
     if (text.isEmpty())
         return false;
-    m_tags.append(text);
-    emit tagsChanged();
-    keep();
+    setTags(m_tags + QStringList{text});
     return true;
 }
 
@@ -99,7 +54,14 @@ void HomeEditorState::removeTag(int index)
 {
     if (index < 0 || index >= m_tags.size())
         return;
-    m_tags.removeAt(index);
+    QStringList tags = m_tags;
+    tags.removeAt(index);
+    setTags(tags);
+}
+
+void HomeEditorState::setTags(const QStringList &tags)
+{
+    m_tags = tags;
     emit tagsChanged();
     keep();
 }
@@ -114,99 +76,39 @@ void HomeEditorState::uploadCover(const QString &picked)
     EditorSend::uploadPicture(this, picked, [this](const QString &stored) { setCover(stored); });
 }
 
-void HomeEditorState::uploadPicture(const QString &picked)
-{
-    const QString name = EditorSend::pictureName(picked);
-    EditorSend::uploadPicture(this, picked,
-                              [this, name](const QString &stored) { emit pictureUploaded(name, AppGlobal::imgBase + stored); });
-}
-
 QString HomeEditorState::tagsJson() const
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_tags)).toJson(QJsonDocument::Compact));
 }
 
-void HomeEditorState::setBusy(bool busy)
-{
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
-}
-
 void HomeEditorState::preview()
 {
-    if (m_busy)
-        return;
-    if (m_body.isEmpty())
-        return UiUtils::instance()->showText(txt("qtxwznr"));
-    setBusy(true);
-    EditorSend::send(
-        this, [this](QObject *context, ApiCallback done) { reqPreviewContent(tagsJson(), m_body, m_title, context, done); },
-        [this] { setBusy(false); }, [this](const ResponseModel &reply) { emit previewReady(EditorSend::previewHtml(reply)); });
+    sendPreview(QStringLiteral("qtxwznr"), [this](QObject *context, ApiCallback done) {
+        reqPreviewContent(tagsJson(), body(), title(), context, done);
+    });
 }
 
 void HomeEditorState::publish()
 {
-    if (m_busy)
-        return;
-    const QString missing = missingField();
-    if (!missing.isEmpty())
-        return UiUtils::instance()->showText(Utils::txt(missing));
-    setBusy(true);
-    EditorSend::send(
-        this,
-        [this](QObject *context, ApiCallback done) { reqPostContent(tagsJson(), m_body, m_title, m_cover, context, done); },
-        [this] { setBusy(false); },
-        [this](const ResponseModel &reply) {
-            m_draft->published();
-            QPointer<HomeEditorState> self(this);
-            UiUtils::instance()->showDialog(reply.msg, QString(), std::function<void()>([self] {
-                                                if (self)
-                                                    emit self->finishRequested();
-                                            }),
-                                            txt("quren"));
-        });
+    sendPublish([this](QObject *context, ApiCallback done) {
+        reqPostContent(tagsJson(), body(), title(), m_cover, context, done);
+    });
 }
 
-void HomeEditorState::start()
+EditorPageState::PublishedDialog HomeEditorState::published(const ResponseModel &reply) const
 {
-    m_draft->start();
-}
-
-void HomeEditorState::restoreDraft()
-{
-    const ArticleDraft draft = m_draft->restore();
-    setTitle(draft.title);
-    setBody(draft.body);
-    setCover(draft.cover);
-    m_tags = draft.tags;
-    emit tagsChanged();
-    keep();
-}
-
-void HomeEditorState::discardDraft()
-{
-    m_draft->discard();
-    keep();
-}
-
-void HomeEditorState::keepDraft()
-{
-    m_draft->keepNow(fields());
-}
-
-void HomeEditorState::dropDraft()
-{
-    m_draft->drop();
+    return {reply.msg, Utils::txt(QStringLiteral("quren"))};
 }
 
 ArticleDraft HomeEditorState::fields() const
 {
-    return {m_title, m_body, m_cover, m_tags};
+    return {title(), body(), m_cover, m_tags};
 }
 
-void HomeEditorState::keep()
+void HomeEditorState::applyDraft(const ArticleDraft &draft)
 {
-    m_draft->keep(fields());
+    setTitle(draft.title);
+    setBody(draft.body);
+    setCover(draft.cover);
+    setTags(draft.tags);
 }

@@ -2,6 +2,7 @@
 # src/ui/CMakeLists.txt.
 target_sources(vexa_ui PRIVATE
     markdown/markdown_tool_state.cpp markdown/markdown_tool_state.h
+    markdown/editor_page_state.cpp markdown/editor_page_state.h
     markdown/home_editor_state.cpp markdown/home_editor_state.h
     markdown/markdown_video_flow.cpp markdown/markdown_video_flow.h
     markdown/draft_session.cpp markdown/draft_session.h

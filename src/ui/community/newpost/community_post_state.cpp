@@ -1,36 +1,24 @@
 #include "community/newpost/community_post_state.h"
 
 #include "api/request_api.h"
-#include "app/app_global.h"
 #include "app/utils.h"
 #include "common/go_split_routers.h"
 #include "common/style_theme.h"
 #include "common/ui_utils.h"
-#include "markdown/draft_session.h"
-#include "markdown/editor_send.h"
 #include "store/base_store.h"
+#include "store/draft_keeper.h"
 #include "store/util_eventbus.h"
-#include "text/sample_article.h"
-
-#include <QPointer>
 
 namespace {
 const QString kTopic = QStringLiteral("topic");
 const QString kSubscribe = QStringLiteral("is_subscribe");
-
-QString txt(const char *key)
-{
-    return Utils::txt(QString::fromLatin1(key));
-}
 } // namespace
 
 const QString CommunityPostState::draftName = QStringLiteral("post");
 
 CommunityPostState::CommunityPostState(QObject *parent)
-    : QObject(parent)
-    , m_draft(new DraftSession(draftName, this))
+    : EditorPageState(draftName, parent)
 {
-    connect(m_draft, &DraftSession::found, this, &CommunityPostState::draftFound);
     // Every open new post page takes the chosen topic.
     UtilEventbus::instance().listen(this, [this](const EventbusClass &event) {
         if (event.name() == QLatin1String("selectag"))
@@ -49,24 +37,6 @@ void CommunityPostState::setTopic(const QVariantMap &topic)
         return;
     m_topic = topic;
     emit topicChanged();
-    keep();
-}
-
-void CommunityPostState::setTitle(const QString &title)
-{
-    if (title == m_title)
-        return;
-    m_title = title;
-    emit titleChanged();
-    keep();
-}
-
-void CommunityPostState::setBody(const QString &body)
-{
-    if (body == m_body)
-        return;
-    m_body = body;
-    emit bodyChanged();
     keep();
 }
 
@@ -93,114 +63,35 @@ void CommunityPostState::chooseSubscribe(int subscribe)
     setSubscribe(subscribe == 1 ? 1 : 0);
 }
 
-void CommunityPostState::useSampleArticle()
-{
-    setBody(SampleArticle::text());
-}
-
-void CommunityPostState::uploadPicture(const QString &picked)
-{
-    const QString name = EditorSend::pictureName(picked);
-    EditorSend::uploadPicture(this, picked,
-                              [this, name](const QString &stored) { emit pictureUploaded(name, AppGlobal::imgBase + stored); });
-}
-
 QString CommunityPostState::missingField() const
 {
     if (m_topic.isEmpty())
         return QStringLiteral("xzht");
-    if (m_title.isEmpty())
+    if (title().isEmpty())
         return QStringLiteral("qsrwzbt");
-    if (m_body.isEmpty())
+    if (body().isEmpty())
         return QStringLiteral("qsrnr");
     return {};
 }
 
-bool CommunityPostState::isEmpty() const
-{
-    return fields().isEmpty();
-}
-
-bool CommunityPostState::leaveNeedsAsking() const
-{
-    return !m_draft->isPublished() && !isEmpty();
-}
-
-void CommunityPostState::setBusy(bool busy)
-{
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
-}
-
 void CommunityPostState::preview()
 {
-    if (m_busy)
-        return;
-    if (m_body.isEmpty())
-        return UiUtils::instance()->showText(txt("qsrnr"));
-    setBusy(true);
-    EditorSend::send(
-        this, [this](QObject *context, ApiCallback done) { reqPreviewContent(std::nullopt, m_body, m_title, context, done); },
-        [this] { setBusy(false); }, [this](const ResponseModel &reply) { emit previewReady(EditorSend::previewHtml(reply)); });
+    sendPreview(QStringLiteral("qsrnr"), [this](QObject *context, ApiCallback done) {
+        reqPreviewContent(std::nullopt, body(), title(), context, done);
+    });
 }
 
 void CommunityPostState::publish()
 {
-    if (m_busy)
-        return;
-    const QString missing = missingField();
-    if (!missing.isEmpty())
-        return UiUtils::instance()->showText(Utils::txt(missing));
-    setBusy(true);
     const QString topicId = m_topic.value(QStringLiteral("id"), 0).toString();
-    EditorSend::send(
-        this,
-        [this, topicId](QObject *context, ApiCallback done) {
-            reqPostUserContent(topicId, m_title, m_body, m_subscribe, context, done);
-        },
-        [this] { setBusy(false); },
-        [this](const ResponseModel &) {
-            m_draft->published();
-            QPointer<CommunityPostState> self(this);
-            UiUtils::instance()->showDialog(UiUtils::paragraph({{txt("qztjcg"), 14, StyleTheme::gray153Color()}}),
-                                            QString(), std::function<void()>([self] {
-                                                if (self)
-                                                    emit self->finishRequested();
-                                            }));
-        });
+    sendPublish([this, topicId](QObject *context, ApiCallback done) {
+        reqPostUserContent(topicId, title(), body(), m_subscribe, context, done);
+    });
 }
 
-void CommunityPostState::start()
+EditorPageState::PublishedDialog CommunityPostState::published(const ResponseModel &) const
 {
-    m_draft->start();
-}
-
-void CommunityPostState::restoreDraft()
-{
-    const ArticleDraft draft = m_draft->restore();
-    setTopic(draft.extra.value(kTopic).toMap());
-    setTitle(draft.title);
-    setBody(draft.body);
-    setSubscribe(draft.extra.value(kSubscribe).toInt() == 1 ? 1 : 0);
-    keep();
-}
-
-void CommunityPostState::discardDraft()
-{
-    m_draft->discard();
-    keep();
-}
-
-void CommunityPostState::keepDraft()
-{
-    m_draft->keepNow(fields());
-}
-
-void CommunityPostState::dropDraft()
-{
-    m_draft->drop();
+    return {UiUtils::paragraph({{Utils::txt(QStringLiteral("qztjcg")), 14, StyleTheme::gray153Color()}}), std::nullopt};
 }
 
 ArticleDraft CommunityPostState::fields() const
@@ -211,10 +102,13 @@ ArticleDraft CommunityPostState::fields() const
         extra.insert(kTopic, m_topic);
     if (m_subscribe == 1)
         extra.insert(kSubscribe, 1);
-    return {m_title, m_body, {}, {}, extra};
+    return {title(), body(), {}, {}, extra};
 }
 
-void CommunityPostState::keep()
+void CommunityPostState::applyDraft(const ArticleDraft &draft)
 {
-    m_draft->keep(fields());
+    setTopic(draft.extra.value(kTopic).toMap());
+    setTitle(draft.title);
+    setBody(draft.body);
+    setSubscribe(draft.extra.value(kSubscribe).toInt() == 1 ? 1 : 0);
 }
