@@ -100,9 +100,10 @@ Item {
     KeepAlivePager {
         id: swipe
         objectName: "navPages"
-        y: nav.barHost ? 0 : bar.height
+        // Under the bar, or the whole height when a page's head holds the bar.
+        anchors.top: nav.barHost ? nav.top : bar.bottom
         width: nav.width
-        height: nav.height - y
+        height: nav.height - (nav.barHost ? 0 : bar.height)
         pages: nav.titles.length > 0 ? nav.pages : []
         initialIndex: nav.initIndex
         Component.onCompleted: contentItem.highlightMoveDuration = 200
