@@ -33,3 +33,22 @@ inline std::unique_ptr<QQuickView> showQml(const QByteArray &qml, const QVariant
     view->show();
     return view;
 }
+
+// A page pushed over a first page in a stack, with the overlay layer, as the side column or a
+// route opens it, so that it has its bar and its dialogs.
+inline QByteArray pageOverFirstPage(const QByteArray &page)
+{
+    return R"QML(
+import QtQuick
+import QtQuick.Controls.Basic
+import Vexa
+Item {
+    width: 1280; height: 800
+    StackView { id: stack; anchors.fill: parent; initialItem: Item {} }
+    Component { id: page; )QML"
+           + page + R"QML( }
+    OverlayLayer { objectName: "overlayLayer" }
+    Component.onCompleted: stack.push(page, {}, StackView.Immediate)
+}
+)QML";
+}

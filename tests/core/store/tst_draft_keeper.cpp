@@ -1,8 +1,8 @@
 #include "store/draft_keeper.h"
 #include "store/kv_box.h"
+#include "killed_writer.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,16 +149,9 @@ private slots:
     void killedProcessKeepsTheDraft()
     {
         QTemporaryDir dir;
-        QProcess writer;
-        writer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(writerMode), dir.path()});
-        QVERIFY(writer.waitForStarted());
-        QByteArray said;
-        while (!said.contains("written\n") && writer.waitForReadyRead(10000))
-            said += writer.readAllStandardOutput();
-        QVERIFY2(said.contains("written\n"), said.constData());
-        writer.kill(); // SIGKILL: no destructor, no flush
-        QVERIFY(writer.waitForFinished());
-        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        killWriterOnceWritten(writerMode, dir.path());
+        if (QTest::currentTestFailed())
+            return;
 
         auto box = KvBox::open(dir.path(), "vexabox");
         QVERIFY(box);

@@ -18,22 +18,6 @@
 
 Q_IMPORT_QML_PLUGIN(VexaPlugin)
 
-namespace {
-// The editor opened over a first page, as the side column opens it, so that it has its bar.
-const QByteArray pageQml = R"QML(
-import QtQuick
-import QtQuick.Controls.Basic
-import Vexa
-Item {
-    width: 1280; height: 800
-    StackView { id: stack; anchors.fill: parent; initialItem: Item {} }
-    Component { id: editor; HomeEditorPage { objectName: "page" } }
-    OverlayLayer { objectName: "overlayLayer" }
-    Component.onCompleted: stack.push(editor, {}, StackView.Immediate)
-}
-)QML";
-} // namespace
-
 // The article editor against the reference server: the publish checks, the preview, a publish
 // that lands in review, a refused one, the sample article, the link and picture flows, and the
 // draft that survives closing the page.
@@ -56,7 +40,7 @@ class TestEditorPage : public QObject
 
     void open()
     {
-        m_view = showQml(pageQml, {}, QSize(1280, 800));
+        m_view = showQml(pageOverFirstPage("HomeEditorPage { objectName: \"page\" }"), {}, QSize(1280, 800));
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         QTRY_VERIFY(item("page") && state());
     }

@@ -2,6 +2,7 @@
 #include "client_fixture.h"
 #include "community/newpost/community_class_select_state.h"
 #include "community/newpost/community_post_state.h"
+#include "killed_writer.h"
 #include "net/network_http.h"
 #include "qml_view.h"
 #include "screenshots.h"
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,24 +28,6 @@
 Q_IMPORT_QML_PLUGIN(VexaPlugin)
 
 namespace {
-// A page opened over a first page, as the side column or a route opens it, so that it has its bar.
-QByteArray pageQml(const QByteArray &page)
-{
-    return R"QML(
-import QtQuick
-import QtQuick.Controls.Basic
-import Vexa
-Item {
-    width: 1280; height: 800
-    StackView { id: stack; anchors.fill: parent; initialItem: Item {} }
-    Component { id: page; )QML"
-           + page + R"QML( }
-    OverlayLayer { objectName: "overlayLayer" }
-    Component.onCompleted: stack.push(page, {}, StackView.Immediate)
-}
-)QML";
-}
-
 constexpr char writerMode[] = "--post-writer";
 const QVariantMap writtenTopic{{"id", 3}, {"name", QStringLiteral("美食日记")}};
 
@@ -150,7 +132,7 @@ class TestNewPost : public QObject
 
     void open(const QByteArray &page = "CommunityPostPage {}")
     {
-        m_view = showQml(pageQml(page), {}, QSize(1280, 800));
+        m_view = showQml(pageOverFirstPage(page), {}, QSize(1280, 800));
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     }
     void openPost()
@@ -382,16 +364,9 @@ private slots:
     {
         QFETCH(bool, restore);
         QTemporaryDir dir;
-        QProcess writer;
-        writer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(writerMode), dir.path()});
-        QVERIFY(writer.waitForStarted());
-        QByteArray said;
-        while (!said.contains("written\n") && writer.waitForReadyRead(10000))
-            said += writer.readAllStandardOutput();
-        QVERIFY2(said.contains("written\n"), said.constData());
-        writer.kill(); // SIGKILL: no destructor, no flush
-        QVERIFY(writer.waitForFinished());
-        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        killWriterOnceWritten(writerMode, dir.path());
+        if (QTest::currentTestFailed())
+            return;
 
         // What the killed process left becomes this program's box content.
         {
