@@ -2,6 +2,7 @@
 
 #include "api/request_api.h"
 #include "common/ui_utils.h"
+#include "community/feed/post_item.h"
 #include "community/post/post_comment_row_state.h"
 #include "home/article/home_content_detail_state.h"
 #include "store/util_eventbus.h"
@@ -74,7 +75,7 @@ int HomeTopicDetailState::commentsNum() const
 
 bool HomeTopicDetailState::hasClub() const
 {
-    return m_post.value(QStringLiteral("user")).toMap().value(QStringLiteral("post_club_id")).toLongLong() >= 1;
+    return PostItem::hasClub(QJsonObject::fromVariantMap(m_post));
 }
 
 void HomeTopicDetailState::setStatus(bool networkError, bool loading)
