@@ -1,4 +1,5 @@
 #include "api/api_support.h"
+#include "api/money_once.h"
 #include "api/records.h"
 #include "db/users.h"
 #include "db/wallet.h"
@@ -38,38 +39,53 @@ ApiAnswer joinClub(ApiRequest &request)
     if (price <= 0)
         throw ApiRefusal{QStringLiteral("该作者还没有开通圈子")};
     const QString nickname = request.db.sql().scalar(QStringLiteral("SELECT nickname FROM users WHERE id = ?1"), {me}).toString();
-    const bool paid = request.db.sql().transaction([&] {
+    const auto answer = [&](const QString &msg) {
+        QJsonObject data{{QStringLiteral("money"), Wallet::balance(request.db, me)}, {QStringLiteral("is_fans"), 1}};
+        // What a member sees of it now, as the post's detail would give it.
+        const QVariant content = request.db.sql().scalar(
+            QStringLiteral("SELECT content FROM posts WHERE id = ?1 AND user_id = ?2 AND status = 1"), {postId, owner});
+        if (postId > 0 && content.isValid())
+            data.insert(QStringLiteral("content"), content.toString());
+        return ApiAnswer::ok(data, msg);
+    };
+    const QJsonObject params{{QStringLiteral("post_aff"), request.integer(QStringLiteral("post_aff"))},
+                             {QStringLiteral("type"), type},
+                             {QStringLiteral("post_id"), postId}};
+    return MoneyOnce::run(request, params, [&] {
         SqliteDb &sql = request.db.sql();
+        // A member pays nothing more: a second button on another of the author's posts, or an
+        // older client's retry, finds the membership inside this transaction.
+        if (request.db.count(QStringLiteral("SELECT COUNT(*) FROM club_members WHERE user_id = ?1 AND owner_id = ?2 "
+                                            "AND expires_at > datetime('now', 'localtime')"),
+                             {me, owner})
+            > 0)
+            return answer(QStringLiteral("已订阅"));
         const std::optional<qint64> earned =
             Wallet::spend(request.db, me, price, QStringLiteral("加入圈子"), QStringLiteral("圈子%1").arg(period.name));
         if (!earned)
-            return false;
-        // A renewal extends the membership from its current end.
-        sql.exec(QStringLiteral("INSERT INTO club_members (user_id, owner_id, period, expires_at) "
-                                "VALUES (?1, ?2, ?3, datetime('now', 'localtime', ?4)) "
-                                "ON CONFLICT(user_id, owner_id) DO UPDATE SET period = excluded.period, "
-                                "expires_at = datetime(max(expires_at, datetime('now', 'localtime')), ?4)"),
-                 {me, owner, type, QStringLiteral("+%1 days").arg(period.days)});
+            throw ApiRefusal{QStringLiteral("金币不足，请先充值")};
+        // A membership that ended starts again from now.
+        ApiSupport::mustWrite(sql,
+                              QStringLiteral("INSERT INTO club_members (user_id, owner_id, period, expires_at) "
+                                             "VALUES (?1, ?2, ?3, datetime('now', 'localtime', ?4)) "
+                                             "ON CONFLICT(user_id, owner_id) DO UPDATE SET period = excluded.period, "
+                                             "expires_at = excluded.expires_at"),
+                              {me, owner, type, QStringLiteral("+%1 days").arg(period.days)});
         // Only paid coins become the owner's income; given ones are spent and gone.
-        sql.exec(QStringLiteral("UPDATE users SET income_money = income_money + ?1, post_club_total = post_club_total + ?1, "
-                                "income_total = income_total + ?1 WHERE id = ?2"),
-                 {*earned, owner});
+        ApiSupport::mustWrite(sql,
+                              QStringLiteral("UPDATE users SET income_money = income_money + ?1, "
+                                             "post_club_total = post_club_total + ?1, income_total = income_total + ?1 "
+                                             "WHERE id = ?2"),
+                              {*earned, owner});
         QString note = QStringLiteral("%1 订阅了你的圈子（%2）").arg(nickname, period.name);
         if (*earned < price)
             note += QStringLiteral("，其中 %1 赠送金币不计收益").arg(price - *earned);
-        return sql.exec(QStringLiteral("INSERT INTO income_log (user_id, source, type, coin, from_user_id, descr, title, "
-                                       "created_at) VALUES (?1, 'post', 1, ?2, ?3, ?4, ?5, ?6)"),
-                        {owner, *earned, me, note, QStringLiteral("圈子订阅"), ApiSupport::nowText()});
+        ApiSupport::mustWrite(sql,
+                              QStringLiteral("INSERT INTO income_log (user_id, source, type, coin, from_user_id, descr, title, "
+                                             "created_at) VALUES (?1, 'post', 1, ?2, ?3, ?4, ?5, ?6)"),
+                              {owner, *earned, me, note, QStringLiteral("圈子订阅"), ApiSupport::nowText()});
+        return answer(QStringLiteral("加入成功"));
     });
-    if (!paid)
-        throw ApiRefusal{QStringLiteral("金币不足，请先充值")};
-    QJsonObject data{{QStringLiteral("money"), Wallet::balance(request.db, me)}, {QStringLiteral("is_fans"), 1}};
-    // What a member sees of it now, as the post's detail would give it.
-    const QVariant content = request.db.sql().scalar(
-        QStringLiteral("SELECT content FROM posts WHERE id = ?1 AND user_id = ?2 AND status = 1"), {postId, owner});
-    if (postId > 0 && content.isValid())
-        data.insert(QStringLiteral("content"), content.toString());
-    return ApiAnswer::ok(data, QStringLiteral("加入成功"));
 }
 
 ApiAnswer listSubscribe(ApiRequest &request)

@@ -1,4 +1,5 @@
 #include "api/api_support.h"
+#include "api/money_once.h"
 #include "db/passwords.h"
 #include "db/wallet.h"
 
@@ -53,17 +54,23 @@ ApiAnswer createPaying(ApiRequest &request)
         offered = offered || (entry.toObject().value(QStringLiteral("channel")).toString() == way && way != QLatin1String("money"));
     if (!offered || payType != QLatin1String("online"))
         throw ApiRefusal{QStringLiteral("该商品不支持此支付方式")};
-    const QString orderNo = QStringLiteral("VX%1%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
-                                .arg(QRandomGenerator::system()->bounded(100000), 5, 10, QLatin1Char('0'));
-    const QString payToken = Passwords::randomText(32);
-    request.db.sql().exec(QStringLiteral("INSERT INTO orders (order_no, user_id, product_id, descp, amount, pay_way, status, "
-                                         "created_at, pay_token) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7, ?8)"),
-                          {orderNo, me, item.value(QStringLiteral("id")).toInteger(), item.value(QStringLiteral("pname")).toString(),
-                           yuan(item.value(QStringLiteral("promo")).toInteger()), way, ApiSupport::nowText(), payToken});
-    // No payment provider stands behind the demo: its payment page is served by this server.
-    return ApiAnswer::ok(QJsonObject{{QStringLiteral("payUrl"), request.config.primaryBase() + QStringLiteral("/pay/") + payToken},
-                                     {QStringLiteral("order_no"), orderNo}},
-                         QStringLiteral("订单已创建"));
+    const qint64 productId = item.value(QStringLiteral("id")).toInteger();
+    // A retry of the same purchase gets the order made the first time, not a second one.
+    return MoneyOnce::run(request, {{QStringLiteral("pay_way"), way}, {QStringLiteral("product_id"), productId}}, [&] {
+        const QString orderNo = QStringLiteral("VX%1%2")
+                                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
+                                    .arg(QRandomGenerator::system()->bounded(100000), 5, 10, QLatin1Char('0'));
+        const QString payToken = Passwords::randomText(32);
+        ApiSupport::mustWrite(request.db.sql(),
+                              QStringLiteral("INSERT INTO orders (order_no, user_id, product_id, descp, amount, pay_way, status, "
+                                             "created_at, pay_token) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7, ?8)"),
+                              {orderNo, me, productId, item.value(QStringLiteral("pname")).toString(),
+                               yuan(item.value(QStringLiteral("promo")).toInteger()), way, ApiSupport::nowText(), payToken});
+        // No payment provider stands behind the demo: its payment page is served by this server.
+        return ApiAnswer::ok(QJsonObject{{QStringLiteral("payUrl"), request.config.primaryBase() + QStringLiteral("/pay/") + payToken},
+                                         {QStringLiteral("order_no"), orderNo}},
+                             QStringLiteral("订单已创建"));
+    });
 }
 
 // Buys a membership with gold coins.
@@ -74,20 +81,19 @@ ApiAnswer exchange(ApiRequest &request)
     const qint64 price = item.value(QStringLiteral("coin_price")).toInteger();
     if (item.value(QStringLiteral("type")).toInt() != 1 || price <= 0)
         throw ApiRefusal{QStringLiteral("该商品不能用金币兑换")};
-    const bool paid = request.db.sql().transaction([&] {
+    const qint64 productId = item.value(QStringLiteral("id")).toInteger();
+    return MoneyOnce::run(request, {{QStringLiteral("product_id"), productId}}, [&] {
         if (!Wallet::spend(request.db, me, price, QStringLiteral("兑换会员"), item.value(QStringLiteral("pname")).toString()))
-            return false;
-        SqliteDb &sql = request.db.sql();
+            throw ApiRefusal{QStringLiteral("金币不足，请先充值")};
         Wallet::extendMembership(request.db, me, item.value(QStringLiteral("level")).toInt(),
                                  item.value(QStringLiteral("days")).toInteger());
-        return sql.exec(QStringLiteral("INSERT INTO orders (order_no, user_id, product_id, descp, amount, pay_way, status, created_at) "
-                                       "VALUES (lower(hex(randomblob(8))), ?1, ?2, ?3, ?4, 'money', 1, ?5)"),
-                        {me, item.value(QStringLiteral("id")).toInteger(), item.value(QStringLiteral("pname")).toString(),
-                         QStringLiteral("%1 金币").arg(price), ApiSupport::nowText()});
+        ApiSupport::mustWrite(request.db.sql(),
+                              QStringLiteral("INSERT INTO orders (order_no, user_id, product_id, descp, amount, pay_way, status, "
+                                             "created_at) VALUES (lower(hex(randomblob(8))), ?1, ?2, ?3, ?4, 'money', 1, ?5)"),
+                              {me, productId, item.value(QStringLiteral("pname")).toString(), QStringLiteral("%1 金币").arg(price),
+                               ApiSupport::nowText()});
+        return ApiAnswer::ok(QJsonObject{{QStringLiteral("money"), Wallet::balance(request.db, me)}}, QStringLiteral("兑换成功"));
     });
-    if (!paid)
-        throw ApiRefusal{QStringLiteral("金币不足，请先充值")};
-    return ApiAnswer::ok(QJsonObject{{QStringLiteral("money"), Wallet::balance(request.db, me)}}, QStringLiteral("兑换成功"));
 }
 
 ApiAnswer orderList(ApiRequest &request)

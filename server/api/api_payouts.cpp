@@ -1,4 +1,5 @@
 #include "api/api_support.h"
+#include "api/money_once.h"
 
 #include <QRegularExpression>
 
@@ -79,24 +80,34 @@ ApiAnswer withdraw(ApiRequest &request)
     const QString column = balanceColumn(request.integer(QStringLiteral("withdraw_from")));
     if (amount < minimumWithdrawal)
         throw ApiRefusal{QStringLiteral("提现金额不能少于 %1").arg(minimumWithdrawal)};
-    const SqliteDb::Row card =
-        request.db.sql().query(QStringLiteral("SELECT bank, card FROM bankcards WHERE id = ?1 AND user_id = ?2"), {cardId, me}).value(0);
-    if (card.isEmpty())
-        throw ApiRefusal{QStringLiteral("收款账户不存在")};
-    const bool done = request.db.sql().transaction([&] {
-        SqliteDb &sql = request.db.sql();
-        sql.exec(QStringLiteral("UPDATE users SET %1 = %1 - ?1 WHERE id = ?2 AND %1 >= ?1").arg(column), {amount, me});
-        if (sql.changes() != 1)
-            return false;
-        const QString now = ApiSupport::nowText();
-        return sql.exec(QStringLiteral("INSERT INTO withdrawals (user_id, card_id, bank, card, amount, withdraw_from, status, "
-                                       "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 1, ?7, ?7)"),
-                        {me, cardId, card.value(0), card.value(1), amount, column == QLatin1String("income_money") ? 4 : 6, now});
-    });
-    if (!done)
-        throw ApiRefusal{QStringLiteral("可提现余额不足")};
-    return ApiAnswer::ok(QJsonObject{{QStringLiteral("fee"), feeFor(amount)}},
-                         QStringLiteral("提现申请已提交，扣除手续费 %1 后预计 1-3 个工作日到账").arg(feeFor(amount)));
+    const qint64 from = column == QLatin1String("income_money") ? 4 : 6;
+    const auto balance = [&] {
+        return request.db.count(QStringLiteral("SELECT %1 FROM users WHERE id = ?1").arg(column), {me});
+    };
+    const QJsonObject params{{QStringLiteral("card_id"), cardId}, {QStringLiteral("amount"), amount}, {QStringLiteral("withdraw_from"), from}};
+    return MoneyOnce::run(
+        request, params,
+        [&] {
+            SqliteDb &sql = request.db.sql();
+            // Looked up here, so that a retry answers what was done even if the card went since.
+            const SqliteDb::Row card =
+                sql.query(QStringLiteral("SELECT bank, card FROM bankcards WHERE id = ?1 AND user_id = ?2"), {cardId, me}).value(0);
+            if (card.isEmpty())
+                throw ApiRefusal{QStringLiteral("收款账户不存在")};
+            ApiSupport::mustWrite(sql, QStringLiteral("UPDATE users SET %1 = %1 - ?1 WHERE id = ?2 AND %1 >= ?1").arg(column),
+                                  {amount, me});
+            if (sql.changes() != 1)
+                throw ApiRefusal{QStringLiteral("可提现余额不足")};
+            const QString now = ApiSupport::nowText();
+            ApiSupport::mustWrite(sql,
+                                  QStringLiteral("INSERT INTO withdrawals (user_id, card_id, bank, card, amount, withdraw_from, "
+                                                 "status, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 1, ?7, ?7)"),
+                                  {me, cardId, card.value(0), card.value(1), amount, from, now});
+            // The balance drawn on, as it is after this withdrawal.
+            return ApiAnswer::ok(QJsonObject{{QStringLiteral("fee"), feeFor(amount)}, {column, balance()}},
+                                 QStringLiteral("提现申请已提交，扣除手续费 %1 后预计 1-3 个工作日到账").arg(feeFor(amount)));
+        },
+        [&](QJsonObject &data) { data.insert(column, balance()); });
 }
 
 ApiAnswer listWithdraw(ApiRequest &request)

@@ -1,4 +1,5 @@
 #include "api/api_support.h"
+#include "api/money_once.h"
 #include "api/paid_access.h"
 #include "api/records.h"
 #include "db/wallet.h"
@@ -10,32 +11,19 @@ QJsonObject contentDetailFor(ApiRequest &request, qint64 cid);
 namespace {
 const QString noCoins = QStringLiteral("金币不足，请先充值");
 
-enum class Purchase { Bought, AlreadyOwned, Short, Failed };
-
-// Charges and records one purchase in one write transaction, ownership checked inside it: of
-// several requests for the same thing at once (a double tap, a retry after a lost answer) the
+// Charges and records one purchase, ownership checked inside the write transaction: of several
+// requests for the same thing at once (a double tap, an older client's retry without a key) the
 // first buys and the others find it owned, never paying twice nor being told of a shortage.
-Purchase purchase(ApiRequest &request, qint64 me, const std::function<bool()> &owned, qint64 charge,
-                  const QString &description, const QString &insertSql, const QVariantList &insertParams)
+// True when this request bought it, false when it was owned already.
+bool purchase(ApiRequest &request, qint64 me, const std::function<bool()> &owned, qint64 charge,
+                 const QString &description, const QString &insertSql, const QVariantList &insertParams)
 {
-    Purchase outcome = Purchase::Failed;
-    const bool written = request.db.sql().transaction([&] {
-        if (owned()) {
-            outcome = Purchase::AlreadyOwned;
-            return false;
-        }
-        if (!Wallet::spend(request.db, me, charge, QStringLiteral("解锁短剧"), description)) {
-            outcome = Purchase::Short;
-            return false;
-        }
-        if (!request.db.sql().exec(insertSql, insertParams))
-            return false;
-        outcome = Purchase::Bought;
-        return true;
-    });
-    if (outcome == Purchase::Failed || (outcome == Purchase::Bought && !written))
-        throw ApiRefusal{QStringLiteral("解锁失败，请稍后重试")};
-    return outcome;
+    if (owned())
+        return false;
+    if (!Wallet::spend(request.db, me, charge, QStringLiteral("解锁短剧"), description))
+        throw ApiRefusal{noCoins};
+    ApiSupport::mustWrite(request.db.sql(), insertSql, insertParams);
+    return true;
 }
 
 qint64 discountOf(ApiRequest &request, qint64 user)
@@ -87,13 +75,13 @@ ApiAnswer unlockSkits(ApiRequest &request)
                > 0;
     };
     const qint64 charge = Wallet::discounted(series.value(QStringLiteral("coins")).toInteger(), discountOf(request, me));
-    const Purchase outcome =
-        purchase(request, me, owned, charge, QStringLiteral("《%1》全集").arg(series.value(QStringLiteral("title")).toString()),
-                 QStringLiteral("INSERT INTO series_purchases (user_id, series_id) VALUES (?1, ?2)"), {me, seriesId});
-    if (outcome == Purchase::Short)
-        throw ApiRefusal{noCoins};
-    return ApiAnswer::ok(QJsonObject{{QStringLiteral("money"), Wallet::balance(request.db, me)}},
-                         outcome == Purchase::Bought ? QStringLiteral("解锁成功") : QStringLiteral("已解锁全集"));
+    return MoneyOnce::run(request, {{QStringLiteral("skits_id"), seriesId}}, [&] {
+        const bool bought =
+            purchase(request, me, owned, charge, QStringLiteral("《%1》全集").arg(series.value(QStringLiteral("title")).toString()),
+                     QStringLiteral("INSERT INTO series_purchases (user_id, series_id) VALUES (?1, ?2)"), {me, seriesId});
+        return ApiAnswer::ok(QJsonObject{{QStringLiteral("money"), Wallet::balance(request.db, me)}},
+                             bought ? QStringLiteral("解锁成功") : QStringLiteral("已解锁全集"));
+    });
 }
 
 ApiAnswer unlockEpisode(ApiRequest &request)
@@ -109,9 +97,7 @@ ApiAnswer unlockEpisode(ApiRequest &request)
         throw ApiRefusal{QStringLiteral("剧集不存在")};
     if (episode.value(QStringLiteral("is_pre")).toInt() == 1)
         throw ApiRefusal{QStringLiteral("该集尚未上线，敬请期待")};
-    const auto answer = [&] {
-        return QJsonObject{{QStringLiteral("playUrl"), PaidAccess::address(request, episode.value(QStringLiteral("video")).toString())}};
-    };
+    const auto playUrl = [&] { return PaidAccess::address(request, episode.value(QStringLiteral("video")).toString()); };
     const auto owned = [&] {
         return request.db.count(
                    QStringLiteral("SELECT e.coins = 0 OR EXISTS (SELECT 1 FROM episode_purchases WHERE user_id = ?2 AND episode_id = e.id) "
@@ -121,12 +107,18 @@ ApiAnswer unlockEpisode(ApiRequest &request)
                == 1;
     };
     const qint64 charge = Wallet::discounted(episode.value(QStringLiteral("coins")).toInteger(), discountOf(request, me));
-    const Purchase outcome = purchase(request, me, owned, charge, episode.value(QStringLiteral("title")).toString(),
-                                      QStringLiteral("INSERT INTO episode_purchases (user_id, episode_id) VALUES (?1, ?2)"),
-                                      {me, episodeId});
-    if (outcome == Purchase::Short)
-        throw ApiRefusal{noCoins};
-    return ApiAnswer::ok(answer(), outcome == Purchase::Bought ? QStringLiteral("解锁成功") : QStringLiteral("已解锁"));
+    return MoneyOnce::run(
+        request, {{QStringLiteral("episode_id"), episodeId}},
+        [&] {
+            const bool bought = purchase(request, me, owned, charge, episode.value(QStringLiteral("title")).toString(),
+                                         QStringLiteral("INSERT INTO episode_purchases (user_id, episode_id) VALUES (?1, ?2)"),
+                                         {me, episodeId});
+            return ApiAnswer::ok(QJsonObject{{QStringLiteral("playUrl"), playUrl()},
+                                             {QStringLiteral("money"), Wallet::balance(request.db, me)}},
+                                 bought ? QStringLiteral("解锁成功") : QStringLiteral("已解锁"));
+        },
+        // The address handed the first time has expired or soon will.
+        [&](QJsonObject &data) { data.insert(QStringLiteral("playUrl"), playUrl()); });
 }
 } // namespace
 

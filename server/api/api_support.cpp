@@ -115,3 +115,14 @@ QString ApiSupport::likePattern(const QString &word)
     escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
+
+QString ApiSupport::storeFailed()
+{
+    return QStringLiteral("系统繁忙，本次操作未生效，请稍后重试");
+}
+
+void ApiSupport::mustWrite(SqliteDb &sql, const QString &statement, const QVariantList &params)
+{
+    if (!sql.exec(statement, params))
+        throw ApiRefusal{storeFailed()};
+}

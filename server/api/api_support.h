@@ -28,6 +28,12 @@ void requireRow(ApiRequest &request, const QString &table, qint64 id, const QStr
 // are fixed by the caller's code, never by input.
 bool toggle(ApiRequest &request, const QString &table, const QString &objectColumn, qint64 objectId,
             const QString &counterTable = {}, const QString &counterColumn = {});
+// What a caller hears when a statement of a money transaction failed: the transaction was
+// rolled back, so nothing was charged and a retry is safe.
+QString storeFailed();
+// A write inside a transaction that moves money: when the statement fails it throws the
+// refusal above, so the whole transaction rolls back instead of going on half-written.
+void mustWrite(SqliteDb &sql, const QString &statement, const QVariantList &params = {});
 // A time as the database stores and the client shows it.
 QString nowText();
 // Text from a client made safe to show: trimmed, control characters removed.

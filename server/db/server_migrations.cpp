@@ -351,6 +351,15 @@ CREATE TRIGGER adverts_insert_feed AFTER INSERT ON adverts BEGIN UPDATE data_ver
 CREATE TRIGGER adverts_update_feed AFTER UPDATE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
 CREATE TRIGGER adverts_delete_feed AFTER DELETE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
 )SQL"),
+        // 11: answers of money operations by the client's key for one purchase, so a retry
+        // after a lost answer gets the answer again instead of paying again.
+        QStringLiteral(R"SQL(
+CREATE TABLE money_requests (
+    user_id INTEGER NOT NULL, operation TEXT NOT NULL, key TEXT NOT NULL, fingerprint TEXT NOT NULL,
+    answer TEXT NOT NULL, created_at INTEGER NOT NULL, PRIMARY KEY (user_id, operation, key)
+) WITHOUT ROWID;
+CREATE INDEX money_requests_created ON money_requests (created_at);
+)SQL"),
     };
     return list;
 }

@@ -12,14 +12,16 @@ std::optional<qint64> Wallet::spend(ServerDb &db, qint64 userId, qint64 amount, 
         return 0;
     // Read inside the caller's write transaction, so nobody changes it before the update.
     const qint64 gift = qMin(amount, db.count(QStringLiteral("SELECT gift_money FROM users WHERE id = ?1"), {userId}));
-    if (!db.sql().exec(QStringLiteral("UPDATE users SET money = money - ?1, gift_money = gift_money - ?2 "
-                                      "WHERE id = ?3 AND money >= ?1 AND gift_money >= ?2"),
-                       {amount, gift, userId})
-        || db.sql().changes() != 1)
+    ApiSupport::mustWrite(db.sql(),
+                          QStringLiteral("UPDATE users SET money = money - ?1, gift_money = gift_money - ?2 "
+                                         "WHERE id = ?3 AND money >= ?1 AND gift_money >= ?2"),
+                          {amount, gift, userId});
+    if (db.sql().changes() != 1)
         return std::nullopt;
-    db.sql().exec(QStringLiteral("INSERT INTO coin_log (user_id, type, coin, gift_coin, source_str, descr, created_at) "
-                                 "VALUES (?1, 2, ?2, ?3, ?4, ?5, ?6)"),
-                  {userId, amount, gift, source, description, ApiSupport::nowText()});
+    ApiSupport::mustWrite(db.sql(),
+                          QStringLiteral("INSERT INTO coin_log (user_id, type, coin, gift_coin, source_str, descr, created_at) "
+                                         "VALUES (?1, 2, ?2, ?3, ?4, ?5, ?6)"),
+                          {userId, amount, gift, source, description, ApiSupport::nowText()});
     return amount - gift;
 }
 
@@ -29,11 +31,12 @@ void Wallet::credit(ServerDb &db, qint64 userId, qint64 amount, Origin origin, c
     if (amount <= 0)
         return;
     const qint64 gift = origin == Origin::Gift ? amount : 0;
-    db.sql().exec(QStringLiteral("UPDATE users SET money = money + ?1, gift_money = gift_money + ?2 WHERE id = ?3"),
-                  {amount, gift, userId});
-    db.sql().exec(QStringLiteral("INSERT INTO coin_log (user_id, type, coin, gift_coin, source_str, descr, created_at) "
-                                 "VALUES (?1, 1, ?2, ?3, ?4, ?5, ?6)"),
-                  {userId, amount, gift, source, description, ApiSupport::nowText()});
+    ApiSupport::mustWrite(db.sql(), QStringLiteral("UPDATE users SET money = money + ?1, gift_money = gift_money + ?2 WHERE id = ?3"),
+                          {amount, gift, userId});
+    ApiSupport::mustWrite(db.sql(),
+                          QStringLiteral("INSERT INTO coin_log (user_id, type, coin, gift_coin, source_str, descr, created_at) "
+                                         "VALUES (?1, 1, ?2, ?3, ?4, ?5, ?6)"),
+                          {userId, amount, gift, source, description, ApiSupport::nowText()});
 }
 
 qint64 Wallet::balance(ServerDb &db, qint64 userId)
@@ -53,9 +56,9 @@ void Wallet::extendMembership(ServerDb &db, qint64 userId, int level, qint64 day
     if (days <= 0)
         return;
     // A membership that has ended starts again at the level bought, not the old one.
-    db.sql().exec(QStringLiteral("UPDATE users SET vip_level = CASE WHEN %1 > 0 THEN max(vip_level, ?1) ELSE ?1 END, "
+    ApiSupport::mustWrite(db.sql(), QStringLiteral("UPDATE users SET vip_level = CASE WHEN %1 > 0 THEN max(vip_level, ?1) ELSE ?1 END, "
                                  "expired_at = date(max(CASE WHEN expired_at = '' THEN date('now', 'localtime') "
                                  "ELSE expired_at END, date('now', 'localtime')), ?2) WHERE id = ?3")
                       .arg(Users::vipLevelSql(QStringLiteral("users"))),
-                  {level, QStringLiteral("+%1 days").arg(days), userId});
+                          {level, QStringLiteral("+%1 days").arg(days), userId});
 }

@@ -1,5 +1,6 @@
 #include "demo/demo_payments.h"
 
+#include "api/api_support.h"
 #include "db/wallet.h"
 
 #include <QJsonObject>
@@ -47,18 +48,25 @@ QByteArray DemoPayments::confirm(ServerDb &db, const QString &token)
     if (found.isEmpty())
         return {};
     const qint64 user = found.value(QStringLiteral("user")).toInteger();
-    const bool delivered = db.sql().transaction([&] {
-        // Only the request that moves the order out of "pending" delivers it.
-        db.sql().exec(QStringLiteral("UPDATE orders SET status = 1 WHERE pay_token = ?1 AND status = 0"), {token});
-        if (db.sql().changes() != 1)
-            return false;
+    bool delivered = false;
+    try {
+        delivered = db.sql().transaction([&] {
+            // Only the request that moves the order out of "pending" delivers it.
+            ApiSupport::mustWrite(db.sql(), QStringLiteral("UPDATE orders SET status = 1 WHERE pay_token = ?1 AND status = 0"),
+                                  {token});
+            if (db.sql().changes() != 1)
+                return false;
         // This page stands where a payment provider's confirmation would: what it delivers counts as paid.
-        Wallet::credit(db, user, found.value(QStringLiteral("coins")).toInteger(), Wallet::Origin::Paid,
-                       QStringLiteral("充值"), found.value(QStringLiteral("descp")).toString());
-        Wallet::extendMembership(db, user, found.value(QStringLiteral("level")).toInt(),
-                                 found.value(QStringLiteral("days")).toInteger());
-        return true;
-    });
+            Wallet::credit(db, user, found.value(QStringLiteral("coins")).toInteger(), Wallet::Origin::Paid,
+                           QStringLiteral("充值"), found.value(QStringLiteral("descp")).toString());
+            Wallet::extendMembership(db, user, found.value(QStringLiteral("level")).toInt(),
+                                     found.value(QStringLiteral("days")).toInteger());
+            return true;
+        });
+    } catch (const ApiRefusal &failure) {
+        // Rolled back: the order is still pending and this page can be sent again.
+        return html(QStringLiteral("支付未完成"), QStringLiteral("<p>%1</p>").arg(failure.msg.toHtmlEscaped()));
+    }
     return html(delivered ? QStringLiteral("支付成功") : QStringLiteral("订单已支付"),
                 QStringLiteral("<p>请回到应用查看。</p>"));
 }

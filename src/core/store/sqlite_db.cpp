@@ -273,11 +273,23 @@ bool SqliteDb::transaction(const std::function<bool()> &fn)
     const auto lock = writing();
     if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
-    if (!fn()) {
+    bool keep = false;
+    try {
+        keep = fn();
+    } catch (...) {
+        // A refusal thrown halfway leaves nothing half-written, and the connection usable.
+        exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    if (!keep) {
         exec(QStringLiteral("ROLLBACK"));
         return false;
     }
-    return exec(QStringLiteral("COMMIT"));
+    if (exec(QStringLiteral("COMMIT")))
+        return true;
+    // A commit that failed leaves the transaction open; nothing of it may stay.
+    exec(QStringLiteral("ROLLBACK"));
+    return false;
 }
 
 bool SqliteDb::migrate(const QList<QString> &migrations)

@@ -48,7 +48,8 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
 
-    // Runs fn inside one transaction; rolls back when fn returns false.
+    // Runs fn inside one transaction; rolls back when fn returns false or throws (the exception
+    // goes on to the caller), and when the commit fails.
     bool transaction(const std::function<bool()> &fn);
 
     // Applies the numbered migrations above the stored "user_version", each in its own transaction.

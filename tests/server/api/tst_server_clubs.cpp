@@ -11,8 +11,7 @@
 #include <vector>
 
 // Joining a club from a post: the answer carries the body a member now sees of that post when
-// it is one of the owner's; and coins that cover one join pay for exactly one, however many
-// connections ask at once.
+// it is one of the owner's; and a member pays once, however many connections ask at once.
 class TestServerClubs : public QObject
 {
     Q_OBJECT
@@ -87,14 +86,14 @@ private slots:
         }
     }
 
-    // Coins for one month, asked for by many connections at once: one join, one charge, one
-    // income entry; every other answer says the coins ran out.
-    void coinsForOneJoinPayForOneAmongManyConnections()
+    // One join asked for by many connections at once, by a member with coins for many: one
+    // charge, one income entry; every other answer finds the membership and takes nothing (a
+    // second subscribe button, an older client's retry).
+    void manyJoinsAtOnceChargeOnce()
     {
         const ApiSession owner = ApiSession::clubOwner(*m_server, "single_owner", 45);
         const ApiSession member = ApiSession::registered(*m_server, "single_member");
-        Wallet::credit(m_server->db(), member.userId(), 45, Wallet::Origin::Paid, "test", "one-join");
-        QCOMPARE(member.userColumn("money"), 45);
+        Wallet::credit(m_server->db(), member.userId(), 450, Wallet::Origin::Paid, "test", "one-join");
         constexpr int connections = 24;
         std::vector<std::unique_ptr<RawHttpConnection>> clients;
         for (int i = 0; i < connections; ++i) {
@@ -108,22 +107,44 @@ private slots:
                                                      .toJson(QJsonDocument::Compact)));
         }
         int joined = 0;
-        int refused = 0;
+        int found = 0;
         for (auto &client : clients) {
             const auto answer = client->answer(60000);
             QVERIFY(answer);
             QCOMPARE(answer->status, 200);
             const QJsonObject wrapper = openedAnswer(answer->body);
-            joined += wrapper["status"].toInt() == 1 ? 1 : 0;
-            refused += wrapper["msg"].toString() == QStringLiteral("金币不足，请先充值") ? 1 : 0;
+            QCOMPARE(wrapper["status"].toInt(), 1);
+            QCOMPARE(wrapper["data"].toObject()["is_fans"].toInt(), 1);
+            joined += wrapper["msg"].toString() == QStringLiteral("加入成功") ? 1 : 0;
+            found += wrapper["msg"].toString() == QStringLiteral("已订阅") ? 1 : 0;
         }
         QCOMPARE(joined, 1);
-        QCOMPARE(refused, connections - 1);
-        QCOMPARE(member.userColumn("money"), 0);
+        QCOMPARE(found, connections - 1);
+        QCOMPARE(member.userColumn("money"), 450 - 45);
         QCOMPARE(owner.userColumn("income_money"), 45);
         QCOMPARE(scalar("SELECT COUNT(*) FROM income_log WHERE user_id = ?1", {owner.userId()}), 1);
         QCOMPARE(scalar("SELECT COUNT(*) FROM coin_log WHERE user_id = ?1 AND type = 2", {member.userId()}), 1);
         QCOMPARE(scalar("SELECT COUNT(*) FROM club_members WHERE user_id = ?1", {member.userId()}), 1);
+    }
+
+    // A membership that has ended is paid for again, and runs a full period from now.
+    void endedMembershipIsPaidAgain()
+    {
+        const ApiSession owner = ApiSession::clubOwner(*m_server, "ended_owner", 45);
+        const ApiSession member = ApiSession::registered(*m_server, "ended_member");
+        Wallet::credit(m_server->db(), member.userId(), 100, Wallet::Origin::Paid, "test", "rejoin");
+        m_server->db().sql().exec("INSERT INTO club_members (user_id, owner_id, period, expires_at) "
+                                  "VALUES (?1, ?2, 'year', datetime('now', 'localtime', '-1 minute'))",
+                                  {member.userId(), owner.userId()});
+        const ResponseModel joined = member.call(
+            "/api/postclub/join_club", QJsonObject{{"post_aff", owner.userId() + 10000}, {"type", "month"}, {"post_id", 0}});
+        QVERIFY2(joined.ok(), qPrintable(joined.msg));
+        QCOMPARE(joined.msg, QString("加入成功"));
+        QCOMPARE(member.userColumn("money"), 55);
+        QCOMPARE(scalar("SELECT CAST(julianday(expires_at) - julianday('now', 'localtime') + 0.5 AS INTEGER) FROM club_members "
+                        "WHERE user_id = ?1",
+                        {member.userId()}),
+                 30);
     }
 };
 

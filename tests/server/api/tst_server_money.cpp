@@ -187,33 +187,40 @@ private slots:
         QCOMPARE(databaseFingerprint(*m_server), before);
     }
 
-    // Two hundred joins at once from an account holding given and paid coins: exactly as many
-    // succeed as the coins cover, the given coins go first, and every balance and log adds up.
-    void twoHundredJoinsAtOnceSpendExactly()
+    // Joins of a dozen clubs at once, many copies each, from an account holding given and paid
+    // coins: exactly as many clubs are joined as the coins cover, each once, the given coins go
+    // first, and every balance and log adds up.
+    void joinsOfManyClubsAtOnceSpendExactly()
     {
         const ApiSession member = ApiSession::registered(*m_server, "racer");
-        const ApiSession owner = clubOwner("race_owner", 7);
+        QList<ApiSession> owners;
+        for (int i = 0; i < 12; ++i)
+            owners.append(ApiSession::clubOwner(*m_server, QStringLiteral("race_owner_%1").arg(i), 90));
         QVERIFY(member.pay(12));
         Wallet::credit(m_server->db(), member.userId(), 500, Wallet::Origin::Gift, "演示赠送", "race");
         const qint64 money = member.userColumn("money");
         QCOMPARE(money, 1050);
         QList<QJsonObject> joins;
-        for (int i = 1; i <= 200; ++i)
-            joins.append(QJsonObject{{"post_aff", owner.userId() + 10000}, {"type", "month"}, {"post_id", i}});
+        for (int i = 1; i <= 204; ++i)
+            joins.append(QJsonObject{{"post_aff", owners[i % 12].userId() + 10000}, {"type", "month"}, {"post_id", i}});
         const QList<ResponseModel> answers = member.callAll("/api/postclub/join_club", joins);
-        const qint64 joined = std::count_if(answers.begin(), answers.end(), [](const ResponseModel &r) { return r.ok(); });
         const qint64 refused =
             std::count_if(answers.begin(), answers.end(), [](const ResponseModel &r) { return r.msg == "金币不足，请先充值"; });
-        QCOMPARE(joined, money / 7);
-        QCOMPARE(joined + refused, 200);
-        QCOMPARE(member.userColumn("money"), money % 7);
+        const qint64 joined = scalar("SELECT COUNT(*) FROM club_members WHERE user_id = ?1", {member.userId()});
+        QCOMPARE(joined, money / 90);
+        // Every copy for a joined club is answered as joined, every other as short of coins.
+        QCOMPARE(std::count_if(answers.begin(), answers.end(), [](const ResponseModel &r) { return r.ok(); }), 204 - refused);
+        QCOMPARE(refused, (12 - joined) * 17);
+        QCOMPARE(member.userColumn("money"), money % 90);
         QCOMPARE(member.userColumn("gift_money"), 0);
         // 500 given coins went first; the rest of what was spent had been paid for.
-        QCOMPARE(owner.userColumn("income_money"), joined * 7 - 500);
-        QCOMPARE(scalar("SELECT SUM(coin) FROM income_log WHERE user_id = ?1", {owner.userId()}), joined * 7 - 500);
-        QCOMPARE(scalar("SELECT COUNT(*) FROM income_log WHERE user_id = ?1", {owner.userId()}), joined);
+        qint64 income = 0;
+        for (const ApiSession &owner : owners)
+            income += owner.userColumn("income_money");
+        QCOMPARE(income, joined * 90 - 500);
+        QCOMPARE(scalar("SELECT SUM(coin) FROM income_log WHERE from_user_id = ?1", {member.userId()}), joined * 90 - 500);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM income_log WHERE from_user_id = ?1", {member.userId()}), joined);
         QCOMPARE(scalar("SELECT COUNT(*) FROM coin_log WHERE user_id = ?1 AND type = 2", {member.userId()}), joined);
-        QCOMPARE(scalar("SELECT COUNT(*) FROM club_members WHERE user_id = ?1", {member.userId()}), 1);
         ledgerExplains(member);
     }
 
