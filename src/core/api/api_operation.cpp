@@ -81,7 +81,7 @@ QStringList ApiOperation::argumentNames() const
 
 std::optional<ApiOperation::Request> ApiOperation::request(const QVariantList &arguments) const
 {
-    Request request{m_path, {}, {}};
+    Request request{m_path, {}};
     qsizetype next = 0;
     for (const ApiParam &param : m_params) {
         const QVariant given = param.takesArgument() ? arguments.value(next++) : QVariant();
@@ -95,9 +95,6 @@ std::optional<ApiOperation::Request> ApiOperation::request(const QVariantList &a
         case ApiParam::Kind::Path:
             request.path = value->toString();
             break;
-        case ApiParam::Kind::Local:
-            request.locals.insert(param.key, *value);
-            break;
         default:
             request.params.insert(param.key, *value);
         }
@@ -110,10 +107,7 @@ void ApiOperation::call(const QVariantList &arguments, QObject *context, ApiCall
     auto request = this->request(arguments);
     if (!request)
         return ApiCall::yieldNothing(context, std::move(done));
-    ApiCall::Effect effect;
-    if (m_effect)
-        effect = [effect = m_effect, locals = request->locals](const ResponseModel &r) { effect(r, locals); };
-    ApiCall::run(request->path, request->params, context, std::move(done), m_converter, std::move(effect));
+    ApiCall::run(request->path, request->params, context, std::move(done), m_converter, m_effect);
 }
 
 void ApiOperation::callNamed(const QVariantMap &arguments, QObject *context, ApiCallback done) const

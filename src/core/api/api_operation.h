@@ -37,14 +37,12 @@ void yieldNothing(QObject *context, ApiCallback done);
 class ApiOperation
 {
 public:
-    // The store effect also sees the caller's values that are not sent (Local parameters).
-    using Effect = std::function<void(const ResponseModel &, const QVariantMap &locals)>;
+    using Effect = ApiCall::Effect;
 
     struct Request
     {
         QString path;
         ParamMap params;
-        QVariantMap locals;
     };
 
     ApiOperation(const char *name, const char *path, QList<ApiParam> params, ApiCall::Converter converter,

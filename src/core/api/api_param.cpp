@@ -144,7 +144,6 @@ std::optional<QVariant> ApiParam::convert(const QVariant &given) const
     case Kind::CallerMap:
         return toCallerMap(v, mapKeys);
     case Kind::Held:
-    case Kind::Local:
     case Kind::Fixed:
         break;
     }
@@ -167,7 +166,6 @@ ApiParam real(const char *key) { return make(ApiParam::Kind::Real, key); }
 ApiParam text(const char *key) { return make(ApiParam::Kind::Text, key); }
 ApiParam held(const char *key) { return make(ApiParam::Kind::Held, key); }
 ApiParam path(const char *name) { return make(ApiParam::Kind::Path, name); }
-ApiParam local(const char *name) { return make(ApiParam::Kind::Local, name); }
 
 ApiParam fixed(const char *key, const QVariant &value)
 {

@@ -21,11 +21,10 @@ struct ApiParam
         Fixed,     // the operation's own value; the caller gives nothing
         CallerMap, // a ready map from the caller, sent entry by entry in its order
         Path,      // the path to post to; not sent
-        Local,     // kept for the operation's store effect; not sent
     };
 
     Kind kind = Kind::Held;
-    QString key;         // the JSON key, or the argument's name for Path and Local
+    QString key;         // the JSON key, or the argument's name for Path
     QVariant value;      // Fixed: the value sent; otherwise the fallback for a missing value
     bool required = false;
     QStringList mapKeys; // CallerMap: the keys the caller puts in, in their order
@@ -46,7 +45,6 @@ ApiParam held(const char *key);
 ApiParam fixed(const char *key, const QVariant &value);
 ApiParam callerMap(const QStringList &keys, const char *name = "");
 ApiParam path(const char *name);
-ApiParam local(const char *name);
 
 // A caller's value in the form the catalogue reads: an empty optional is a value not given.
 template<class T>

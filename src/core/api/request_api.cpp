@@ -16,6 +16,9 @@ namespace {
 const ApiParam page = number("page");
 const ApiParam limit15 = fixed("limit", 15);
 const ApiParam cid = held("cid");
+// What every money operation sends last: the key of the one purchase it is a request of, the
+// same for each retry of it (an empty key is none).
+const ApiParam purchaseKey = text("idempotency_key").orElse("");
 } // namespace
 
 // Home, configuration and applications
@@ -51,10 +54,10 @@ const ApiOp<QString, qint64> reqSearchList{"reqSearchList", "/api/contents/searc
                                            {text("kwy"), page, fixed("last_ix", "0"), limit15}};
 const ApiOp<> reqPopularSearch{"reqPopularSearch", "/api/contents/search_options", {fixed("limit", 20)}};
 const ApiOp<QVariant> reqSerieDetail{"reqSerieDetail", "/api/contents/skits", {cid}};
-const ApiOp<qint64, qint64> reqSerieUnlock{"reqSerieUnlock", "/api/contents/unlockSkits",
-                                           {number("skits_id"), local("balance_left")}, {}, storeBalanceLeft};
-const ApiOp<qint64, qint64> reqSerieSingleUnlock{"reqSerieSingleUnlock", "/api/contents/unlockEpisode",
-                                                 {number("episode_id"), local("balance_left")}, {}, storeBalanceLeft};
+const ApiOp<qint64, QString> reqSerieUnlock{"reqSerieUnlock", "/api/contents/unlockSkits",
+                                            {number("skits_id"), purchaseKey}, {}, storeAnsweredBalance};
+const ApiOp<qint64, QString> reqSerieSingleUnlock{"reqSerieSingleUnlock", "/api/contents/unlockEpisode",
+                                                  {number("episode_id"), purchaseKey}, {}, storeAnsweredBalance};
 const ApiOp<QString, qint64, QString> reqPastList{"reqPastList", "/api/contents/archives_v1",
                                                   {text("date"), page, text("last_ix")}};
 const ApiOp<qint64, QString> reqArticleCollectList{"reqArticleCollectList", "/api/contents/list_my_favorite",
@@ -107,9 +110,9 @@ const ApiOp<QString, qint64, QString> reqOthersCenterPost{
     "reqOthersCenterPost", "/api/community/list_peer_posts",
     {text("aff"), page, limit15, text("sort"), fixed("last_ix", "")}};
 const ApiOp<QVariant, double> bogglerScore{"bogglerScore", "/api/community/score", {held("aff"), real("score")}};
-const ApiOp<qint64, QVariant, std::optional<qint64>, qint64> reqJoinClub{
+const ApiOp<qint64, QVariant, std::optional<qint64>, QString> reqJoinClub{
     "reqJoinClub", "/api/postclub/join_club",
-    {number("post_aff"), held("type"), number("post_id").orElse(0), local("balance_left")}, {}, storeBalanceLeft};
+    {number("post_aff"), held("type"), number("post_id").orElse(0), purchaseKey}, {}, storeAnsweredBalance};
 const ApiOp<qint64> reqMineSubscribeList{"reqMineSubscribeList", "/api/postclub/list_subscribe", {page}};
 const ApiOp<QString, QString, QString> reqSubscriptSet{"reqSubscriptSet", "/api/postclub/create_club",
                                                        {text("month"), text("quarter"), text("year")}};
@@ -148,12 +151,12 @@ const ApiOp<QString, QString> reqBindReEmail{"reqBindReEmail", "/api/account/cha
 
 // Orders and withdrawal
 const ApiOp<qint64> reqProductOfVipOrGold{"reqProductOfVipOrGold", "/api/order/goodsList", {number("type")}};
-const ApiOp<QString, qint64> reqCreatePaying{"reqCreatePaying", "/api/order/createPaying",
-                                             {text("pay_way"), fixed("pay_type", "online"), number("product_id")}};
-const ApiOp<qint64> reqOrderExchange{"reqOrderExchange", "/api/order/exchange", {number("product_id")}};
+const ApiOp<QString, qint64, QString> reqCreatePaying{
+    "reqCreatePaying", "/api/order/createPaying", {text("pay_way"), fixed("pay_type", "online"), number("product_id"), purchaseKey}};
+const ApiOp<qint64, QString> reqOrderExchange{"reqOrderExchange", "/api/order/exchange", {number("product_id"), purchaseKey}};
 const ApiOp<qint64, QString> reqOrderList{"reqOrderList", "/api/order/orderList", {limit15, page, text("type")}};
 const ApiOp<ParamMap> reqIncomeApplyWithdraw{"reqIncomeApplyWithdraw", "/api/order/withdraw",
-                                             {callerMap({"card_id", "amount", "withdraw_from"})}};
+                                             {callerMap({"card_id", "amount", "withdraw_from", "idempotency_key"})}};
 const ApiOp<ParamMap> reqCashWithdrawList{"reqCashWithdrawList", "/api/order/listWithdraw",
                                           {callerMap({"page", "limit", "status"})}};
 const ApiOp<QString> reqCashWithdrawRule{"reqCashWithdrawRule", "/api/withdraw/index", {text("from_log")}};

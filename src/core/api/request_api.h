@@ -8,8 +8,10 @@
 //   reqSearchList(word, page, this, [this](const ApiReply &reply) { ... });
 // Arguments come in the order the parameters are sent; an empty std::optional or QVariant
 // leaves a parameter to its fallback. Parameters typed QVariant are sent as the caller holds
-// them (an identifier or a value taken from an earlier answer). "balance_left" is the coin
-// balance after a purchase, used only for the store.
+// them (an identifier or a value taken from an earlier answer). Operations that move money take
+// the purchase's "idempotency_key" last (MoneyRetry makes it); unlocks and joins store the
+// balance the server answered (a coin exchange's caller fetches the user, whose membership
+// changed as well).
 
 // Home, configuration and applications
 extern const ApiOp<> reqConfig;
@@ -36,8 +38,8 @@ extern const ApiOp<QVariant> reqPlotDetail;
 extern const ApiOp<QString, qint64> reqSearchList;
 extern const ApiOp<> reqPopularSearch;
 extern const ApiOp<QVariant> reqSerieDetail;
-extern const ApiOp<qint64, qint64> reqSerieUnlock;       // skits_id, balance_left
-extern const ApiOp<qint64, qint64> reqSerieSingleUnlock; // episode_id, balance_left
+extern const ApiOp<qint64, QString> reqSerieUnlock;       // skits_id, idempotency_key
+extern const ApiOp<qint64, QString> reqSerieSingleUnlock; // episode_id, idempotency_key
 extern const ApiOp<QString, qint64, QString> reqPastList;
 extern const ApiOp<qint64, QString> reqArticleCollectList;
 extern const ApiOp<qint64> mineArticleCommentsList;
@@ -68,7 +70,7 @@ extern const ApiOp<QString, QVariant, qint64> reqPostStatusList;
 extern const ApiOp<qint64> minePostCommentsList;
 extern const ApiOp<QString, qint64, QString> reqOthersCenterPost;
 extern const ApiOp<QVariant, double> bogglerScore;
-extern const ApiOp<qint64, QVariant, std::optional<qint64>, qint64> reqJoinClub; // ..., balance_left
+extern const ApiOp<qint64, QVariant, std::optional<qint64>, QString> reqJoinClub; // ..., idempotency_key
 extern const ApiOp<qint64> reqMineSubscribeList;
 extern const ApiOp<QString, QString, QString> reqSubscriptSet;
 
@@ -96,8 +98,8 @@ extern const ApiOp<QString, QString> reqBindReEmail;
 
 // Orders and withdrawal
 extern const ApiOp<qint64> reqProductOfVipOrGold;
-extern const ApiOp<QString, qint64> reqCreatePaying;
-extern const ApiOp<qint64> reqOrderExchange;
+extern const ApiOp<QString, qint64, QString> reqCreatePaying;
+extern const ApiOp<qint64, QString> reqOrderExchange;
 extern const ApiOp<qint64, QString> reqOrderList;
 extern const ApiOp<ParamMap> reqIncomeApplyWithdraw;
 extern const ApiOp<ParamMap> reqCashWithdrawList;

@@ -1,12 +1,13 @@
 #include "api/request_api_effects.h"
 
+#include "api/request_api.h"
 #include "app/app_global.h"
 #include "store/base_store.h"
 #include "records/config_model.h"
 #include "records/notice_model.h"
 #include "records/user_model.h"
 
-void ApiEffects::storeConfig(const ResponseModel &wrapper, const QVariantMap &)
+void ApiEffects::storeConfig(const ResponseModel &wrapper)
 {
     if (!wrapper.record.canConvert<ConfigModel>())
         return;
@@ -21,23 +22,26 @@ void ApiEffects::storeConfig(const ResponseModel &wrapper, const QVariantMap &)
     AppGlobal::mp4UploadUrl = site.mp4UploadUrl;
 }
 
-void ApiEffects::storeUser(const ResponseModel &wrapper, const QVariantMap &)
+void ApiEffects::storeUser(const ResponseModel &wrapper)
 {
     if (wrapper.record.canConvert<UserModel>())
         BaseStore::instance().setUser(wrapper.record.value<UserModel>());
 }
 
-void ApiEffects::storeNotice(const ResponseModel &wrapper, const QVariantMap &)
+void ApiEffects::storeNotice(const ResponseModel &wrapper)
 {
     if (wrapper.record.canConvert<SysNoticeModel>())
         BaseStore::instance().setNotice();
 }
 
-void ApiEffects::storeBalanceLeft(const ResponseModel &wrapper, const QVariantMap &locals)
+void ApiEffects::storeAnsweredBalance(const ResponseModel &wrapper)
 {
-    bool given = false;
-    const qint64 balance = locals.value(QStringLiteral("balance_left")).toLongLong(&given);
+    if (!wrapper.ok())
+        return;
+    const QJsonValue money = wrapper.data.toObject().value(QStringLiteral("money"));
     // A balance of exactly 0 is a real balance: the user spent every coin.
-    if (wrapper.ok() && given && balance >= 0)
-        BaseStore::instance().setMoney(balance);
+    if (money.isDouble() && money.toDouble() >= 0 && money.toDouble() == double(money.toInteger()))
+        BaseStore::instance().setMoney(money.toInteger());
+    else
+        reqUserInfo(&BaseStore::instance(), [](const ApiReply &) {});
 }

@@ -24,9 +24,12 @@ ApiCall::Converter readsRecord()
 
 // The configuration goes to the store and the picture and upload settings to AppGlobal,
 // whatever the status.
-void storeConfig(const ResponseModel &wrapper, const QVariantMap &locals);
-void storeUser(const ResponseModel &wrapper, const QVariantMap &locals);
-void storeNotice(const ResponseModel &wrapper, const QVariantMap &locals);
-// After a successful purchase the store's balance becomes the "balance_left" the caller gave.
-void storeBalanceLeft(const ResponseModel &wrapper, const QVariantMap &locals);
+void storeConfig(const ResponseModel &wrapper);
+void storeUser(const ResponseModel &wrapper);
+void storeNotice(const ResponseModel &wrapper);
+// After a successful purchase the store's balance becomes the one the server answered with
+// ("money"); an answer without it has the user fetched again. The client never works a
+// balance out itself: an unlock of something owned charges nothing, and what the store held
+// may be old.
+void storeAnsweredBalance(const ResponseModel &wrapper);
 } // namespace ApiEffects

@@ -65,8 +65,8 @@ const QList<WireRow> &wireTable()
         {"reqSearchList", {"abc", 2}, "/api/contents/search", "'kwy':'abc','page':2,'last_ix':'0','limit':15"},
         {"reqPopularSearch", {}, "/api/contents/search_options", "'limit':20"},
         {"reqSerieDetail", {6}, "/api/contents/skits", "'cid':6"},
-        {"reqSerieUnlock", {6, 40}, "/api/contents/unlockSkits", "'skits_id':6"},
-        {"reqSerieSingleUnlock", {61, 40}, "/api/contents/unlockEpisode", "'episode_id':61"},
+        {"reqSerieUnlock", {6, "k-0001-series"}, "/api/contents/unlockSkits", "'skits_id':6,'idempotency_key':'k-0001-series'"},
+        {"reqSerieSingleUnlock", {61, none}, "/api/contents/unlockEpisode", "'episode_id':61,'idempotency_key':''"},
         {"reqPastList", {"2024-05-01", 1, ""}, "/api/contents/archives_v1", "'date':'2024-05-01','page':1,'last_ix':''"},
         {"reqArticleCollectList", {1, "0"}, "/api/contents/list_my_favorite", "'page':1,'lastIx':'0'"},
         {"mineArticleCommentsList", {2}, "/api/contents/list_my_comments", "'page':2"},
@@ -99,7 +99,8 @@ const QList<WireRow> &wireTable()
         {"reqOthersCenterPost", {1001, 1, "new"}, "/api/community/list_peer_posts",
          "'aff':'1001','page':1,'limit':15,'sort':'new','last_ix':''"},
         {"bogglerScore", {1001, 4.5}, "/api/community/score", "'aff':1001,'score':4.5"},
-        {"reqJoinClub", {1001, 1, none, 90}, "/api/postclub/join_club", "'post_aff':1001,'type':1,'post_id':0"},
+        {"reqJoinClub", {1001, 1, none, "k-0001-club"}, "/api/postclub/join_club",
+         "'post_aff':1001,'type':1,'post_id':0,'idempotency_key':'k-0001-club'"},
         {"reqMineSubscribeList", {1}, "/api/postclub/list_subscribe", "'page':1"},
         {"reqSubscriptSet", {"10", "25", "90"}, "/api/postclub/create_club", "'month':'10','quarter':'25','year':'90'"},
         {"reqUserInfo", {}, "/api/user/userInfo", ""},
@@ -125,11 +126,13 @@ const QList<WireRow> &wireTable()
         {"reqBindEmail", {"a@b.c", "123456"}, "/api/account/bindEmail", "'email':'a@b.c','code':'123456'"},
         {"reqBindReEmail", {"a@b.c", "123456"}, "/api/account/changeEmail", "'email':'a@b.c','code':'123456'"},
         {"reqProductOfVipOrGold", {1}, "/api/order/goodsList", "'type':1"},
-        {"reqCreatePaying", {"alipay", 5}, "/api/order/createPaying", "'pay_way':'alipay','pay_type':'online','product_id':5"},
-        {"reqOrderExchange", {5}, "/api/order/exchange", "'product_id':5"},
+        {"reqCreatePaying", {"alipay", 5, "k-0001-order"}, "/api/order/createPaying",
+         "'pay_way':'alipay','pay_type':'online','product_id':5,'idempotency_key':'k-0001-order'"},
+        {"reqOrderExchange", {5, "k-0001-coins"}, "/api/order/exchange", "'product_id':5,'idempotency_key':'k-0001-coins'"},
         {"reqOrderList", {1, "vip"}, "/api/order/orderList", "'limit':15,'page':1,'type':'vip'"},
-        {"reqIncomeApplyWithdraw", {mapArg({{"card_id", 3}, {"amount", "100"}, {"withdraw_from", "post"}})},
-         "/api/order/withdraw", "'card_id':3,'amount':'100','withdraw_from':'post'"},
+        {"reqIncomeApplyWithdraw",
+         {mapArg({{"card_id", 3}, {"amount", "100"}, {"withdraw_from", "post"}, {"idempotency_key", "k-0001-cash"}})},
+         "/api/order/withdraw", "'card_id':3,'amount':'100','withdraw_from':'post','idempotency_key':'k-0001-cash'"},
         {"reqCashWithdrawList", {mapArg({{"page", 1}, {"limit", 10}, {"status", 1}})}, "/api/order/listWithdraw",
          "'page':1,'limit':10,'status':1"},
         {"reqCashWithdrawRule", {"post"}, "/api/withdraw/index", "'from_log':'post'"},
@@ -261,7 +264,7 @@ private slots:
         QTest::newRow("reqCateByIdToList without page")
             << "reqCateByIdToList" << SendingCall([](ApiCallback d) { reqCateByIdToList(3, {}, nullptr, d); });
         QTest::newRow("reqConsumption") << "reqConsumption" << SendingCall([](ApiCallback d) { reqConsumption(1, nullptr, d); });
-        QTest::newRow("reqJoinClub without post") << "reqJoinClub" << SendingCall([](ApiCallback d) { reqJoinClub(1001, 1, {}, 90, nullptr, d); });
+        QTest::newRow("reqJoinClub without post") << "reqJoinClub" << SendingCall([](ApiCallback d) { reqJoinClub(1001, 1, {}, "k-0001-club", nullptr, d); });
         QTest::newRow("reqRankList") << "reqRankList" << SendingCall([](ApiCallback d) {
             reqRankList("/api/rank/by_tab", map({{"type", "day"}, {"sort", 1}}), 2, nullptr, d);
         });
@@ -291,7 +294,7 @@ private slots:
         QTest::addColumn<QVariantList>("args");
         QTest::newRow("click report without id") << "reqAdClickCount" << QVariantList{QVariant(), 2};
         QTest::newRow("click report with null type") << "reqAdClickCount" << QVariantList{5, QVariant::fromValue(nullptr)};
-        QTest::newRow("number given a word") << "reqOrderExchange" << QVariantList{"five"};
+        QTest::newRow("number given a word") << "reqOrderExchange" << QVariantList{"five", "k-0001-coins"};
         QTest::newRow("number given a fraction") << "reqArticleLikeComment" << QVariantList{1.5};
         QTest::newRow("text given a map") << "reqSearchList" << QVariantList{QVariantMap{{"a", 1}}, 1};
         QTest::newRow("ranking without a path") << "reqRankList" << QVariantList{QVariant(), mapArg({}), 1};

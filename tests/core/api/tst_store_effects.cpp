@@ -67,24 +67,27 @@ private slots:
         QTest::addColumn<QByteArray>("wrapper");
         QTest::addColumn<qint64>("money"); // the store's balance afterwards; it starts at 100
         QTest::addColumn<int>("notifications");
-        const QVariantMap unlock{{"skits_id", 6}, {"balance_left", 0}};
+        // The balance stored is the server's "money", never one worked out here: an unlock of
+        // something owned charges nothing, and what the store held may be old.
+        const QVariantMap unlock{{"skits_id", 6}, {"idempotency_key", "k-0001-unlock"}};
         QTest::newRow("refused unlock leaves the store")
-            << "reqSerieUnlock" << unlock << jsonText("{'status':0,'msg':'金币不足'}") << qint64(100) << 0;
-        QTest::newRow("unlock spending every coin") << "reqSerieUnlock" << unlock << jsonText("{'status':1,'msg':'ok'}")
-                                                    << qint64(0) << 1;
-        QTest::newRow("unlock with coins left")
-            << "reqSerieUnlock" << QVariantMap{{"skits_id", 6}, {"balance_left", 37}} << jsonText("{'status':1}") << qint64(37) << 1;
-        QTest::newRow("episode spending every coin") << "reqSerieSingleUnlock"
-                                                     << QVariantMap{{"episode_id", 61}, {"balance_left", 0}}
-                                                     << jsonText("{'status':1}") << qint64(0) << 1;
-        QTest::newRow("refused episode") << "reqSerieSingleUnlock" << QVariantMap{{"episode_id", 61}, {"balance_left", 5}}
+            << "reqSerieUnlock" << unlock << jsonText("{'status':0,'msg':'金币不足','data':{'money':3}}") << qint64(100) << 0;
+        QTest::newRow("unlock spending every coin")
+            << "reqSerieUnlock" << unlock << jsonText("{'status':1,'msg':'ok','data':{'money':0}}") << qint64(0) << 1;
+        QTest::newRow("already owned: the balance stays the server's")
+            << "reqSerieUnlock" << unlock << jsonText("{'status':1,'msg':'已解锁全集','data':{'money':100}}") << qint64(100) << 1;
+        QTest::newRow("episode with coins left") << "reqSerieSingleUnlock" << QVariantMap{{"episode_id", 61}}
+                                                 << jsonText("{'status':1,'data':{'playUrl':'x','money':37}}") << qint64(37) << 1;
+        QTest::newRow("refused episode") << "reqSerieSingleUnlock" << QVariantMap{{"episode_id", 61}}
                                          << jsonText("{'status':2,'msg':'no'}") << qint64(100) << 0;
-        QTest::newRow("club joined") << "reqJoinClub" << QVariantMap{{"post_aff", 1001}, {"type", 1}, {"balance_left", 12}}
-                                     << jsonText("{'status':1}") << qint64(12) << 1;
-        QTest::newRow("club refused") << "reqJoinClub" << QVariantMap{{"post_aff", 1001}, {"type", 1}, {"balance_left", 12}}
+        QTest::newRow("club joined") << "reqJoinClub" << QVariantMap{{"post_aff", 1001}, {"type", 1}}
+                                     << jsonText("{'status':1,'data':{'money':12,'is_fans':1}}") << qint64(12) << 1;
+        QTest::newRow("club refused") << "reqJoinClub" << QVariantMap{{"post_aff", 1001}, {"type", 1}}
                                       << jsonText("{'status':0,'msg':'no'}") << qint64(100) << 0;
         QTest::newRow("a negative balance is never stored")
-            << "reqSerieUnlock" << QVariantMap{{"skits_id", 6}, {"balance_left", -5}} << jsonText("{'status':1}") << qint64(100) << 0;
+            << "reqSerieUnlock" << unlock << jsonText("{'status':1,'data':{'money':-5}}") << qint64(100) << 0;
+        QTest::newRow("a balance in text is never stored")
+            << "reqSerieUnlock" << unlock << jsonText("{'status':1,'data':{'money':'80'}}") << qint64(100) << 0;
     }
     void purchases()
     {
@@ -105,6 +108,17 @@ private slots:
         // Nothing else about the user changes.
         QCOMPARE(BaseStore::instance().user()->username, QStringLiteral("ann"));
         QCOMPARE(BaseStore::instance().user()->unreadReply, 4);
+    }
+
+    // An answer that does not say the balance has the user fetched again rather than leaving
+    // the balance from before the purchase.
+    void answerWithoutBalanceFetchesTheUser()
+    {
+        answer(ApiCatalogue::find("reqSerieSingleUnlock")->path(), jsonText("{'status':1,'data':{'playUrl':'x'}}"));
+        answer(ApiCatalogue::find("reqUserInfo")->path(), jsonText("{'status':1,'data':{'username':'ann','money':58}}"));
+        BaseStore::instance().setUser(userWithMoney(100));
+        QVERIFY(callNamed("reqSerieSingleUnlock", {{"episode_id", 61}}).has_value());
+        QTRY_COMPARE(BaseStore::instance().user()->money, 58);
     }
 
     void configuration_data()
@@ -183,11 +197,11 @@ private slots:
         QTest::addColumn<QString>("field"); // what the store shows afterwards
         QTest::addColumn<QString>("value");
         QTest::newRow("balance after an unlock")
-            << "reqSerieUnlock" << QVariantMap{{"skits_id", 6}, {"balance_left", 0}} << jsonText("{'status':1}")
+            << "reqSerieUnlock" << QVariantMap{{"skits_id", 6}} << jsonText("{'status':1,'data':{'money':0}}")
             << "money" << "0";
         QTest::newRow("balance after joining a club")
-            << "reqJoinClub" << QVariantMap{{"post_aff", 1001}, {"type", 1}, {"balance_left", 12}}
-            << jsonText("{'status':1}") << "money" << "12";
+            << "reqJoinClub" << QVariantMap{{"post_aff", 1001}, {"type", 1}}
+            << jsonText("{'status':1,'data':{'money':12}}") << "money" << "12";
         QTest::newRow("user") << "reqUserInfo" << QVariantMap() << jsonText("{'status':1,'data':{'username':'bob'}}")
                               << "username" << "bob";
         QTest::newRow("configuration")

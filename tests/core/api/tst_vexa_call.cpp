@@ -57,9 +57,9 @@ private slots:
         QTest::newRow("success") << QStringList{"reqSearchList", jsonText("{'page':2,'kwy':'abc'}")} << "/api/contents/search"
                                  << jsonText("{'status':1,'msg':'ok','data':{'list':[{'id':1,'title':'猫'}]}}")
                                  << jsonText(",'token':'cli-token','kwy':'abc','page':2,'last_ix':'0','limit':15}");
-        QTest::newRow("refusal") << QStringList{"reqSerieUnlock", jsonText("{'skits_id':6,'balance_left':0}")}
+        QTest::newRow("refusal") << QStringList{"reqSerieUnlock", jsonText("{'skits_id':6,'idempotency_key':'k-0001-unlock'}")}
                                  << "/api/contents/unlockSkits" << jsonText("{'status':0,'msg':'金币不足'}")
-                                 << jsonText(",'token':'cli-token','skits_id':6}");
+                                 << jsonText(",'token':'cli-token','skits_id':6,'idempotency_key':'k-0001-unlock'}");
         QTest::newRow("caller's map") << QStringList{"reqCashBankCardList", jsonText("{'limit':10,'page':1}")}
                                       << "/api/user/list_bankcard" << jsonText("{'status':1,'msg':'','data':[]}")
                                       << jsonText(",'token':'cli-token','page':1,'limit':10}");

@@ -123,9 +123,19 @@ void PostListState::closeOverlay()
 
 void PostListState::hear(const QVariantMap &event)
 {
+    const QString name = event.value(QStringLiteral("name")).toString();
+    // A membership is the author's: every post of theirs in any list is subscribed now, so that
+    // no other button of theirs offers to pay again.
+    if (name == QLatin1String("clubJoined") && m_source != own) {
+        const qint64 aff = event.value(QStringLiteral("aff")).toLongLong();
+        for (int row = 0; row < m_model.count(); ++row) {
+            if (m_model.itemAt(row).value(QStringLiteral("user")).toMap().value(QStringLiteral("aff")).toLongLong() == aff)
+                m_model.updateItem(row, {{QStringLiteral("isFans"), 1}});
+        }
+        return;
+    }
     if (!m_hearsEvents)
         return;
-    const QString name = event.value(QStringLiteral("name")).toString();
     if (m_source == own) {
         if (name == QLatin1String("boggler_refresh"))
             reloadShown();

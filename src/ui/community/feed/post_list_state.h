@@ -13,7 +13,9 @@
 //   "own"   — the user's own posts in one review state (page 1 also brings the counters).
 // While it lives it hears the application events its list needs: a subscription made on a
 // post page ("postSubscript") and the rules being read ("readrule") for the feeds, a request
-// to reload ("boggler_refresh") for one's own posts. Answers and events stop with it.
+// to reload ("boggler_refresh") for one's own posts, and in every list of others' posts a club
+// joined anywhere ("clubJoined"), which subscribes all of that author's posts. Answers and
+// events stop with it.
 class PostListState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT

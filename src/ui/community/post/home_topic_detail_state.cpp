@@ -43,6 +43,30 @@ HomeTopicDetailState::HomeTopicDetailState(QObject *parent)
     // Pictures and videos go with comments of the post only: the bar shows them again when the
     // reply target goes.
     connect(m_box, &CommentBox::targetChanged, this, &HomeTopicDetailState::postChanged);
+    UtilEventbus::instance().listen(this, [this](const EventbusClass &event) {
+        if (event.name() == QLatin1String("clubJoined"))
+            authorJoined(event.map().value(QStringLiteral("aff")).toLongLong());
+    });
+}
+
+void HomeTopicDetailState::authorJoined(qint64 aff)
+{
+    if (aff == 0 || flag(m_post, "is_fans")
+        || m_post.value(QStringLiteral("user")).toMap().value(QStringLiteral("aff")).toLongLong() != aff)
+        return;
+    m_post.insert(QStringLiteral("is_fans"), 1);
+    emit postChanged();
+    // A load of the page started meanwhile answers for it instead.
+    const quint64 generation = m_postGeneration;
+    reqPostDetailContent(m_postId, this, [this, generation](const ApiReply &reply) {
+        if (generation != m_postGeneration || !reply || !reply->ok())
+            return;
+        const QVariantMap post = reply->data.toObject().value(QStringLiteral("detail")).toObject().toVariantMap();
+        if (post.isEmpty())
+            return;
+        m_post = post;
+        emit postChanged();
+    });
 }
 
 void HomeTopicDetailState::setPostId(const QString &id)

@@ -98,6 +98,9 @@ signals:
 
 private:
     void requestPost(bool refreshing);
+    // The author's club was joined elsewhere (another of their posts in a list): this post is
+    // subscribed too, and its members' body is fetched without touching the comments.
+    void authorJoined(qint64 aff);
     void setStatus(bool networkError, bool loading);
     void commentsAnswered(bool atEnd);
     void showNotice();

@@ -193,19 +193,23 @@ void HomeSeriesState::playOrBuy(const QVariantMap &episode)
         return;
     }
     const QVariant id = episode.value(idKey);
-    offerPurchase(CoinPrice::coinsOf(episode.value(QStringLiteral("coins"))),
-                  [this, id](qint64 remaining) { buyEpisode(id, remaining); });
+    offerPurchase(CoinPrice::coinsOf(episode.value(QStringLiteral("coins"))), [this, id] {
+        m_purchase.begin();
+        buyEpisode(id);
+    });
 }
 
 void HomeSeriesState::unlockAll()
 {
     if (m_purchasing || !canUnlockAll())
         return;
-    offerPurchase(CoinPrice::coinsOf(series().value(QStringLiteral("coins"))),
-                  [this](qint64 remaining) { buySeries(remaining); });
+    offerPurchase(CoinPrice::coinsOf(series().value(QStringLiteral("coins"))), [this] {
+        m_purchase.begin();
+        buySeries();
+    });
 }
 
-void HomeSeriesState::offerPurchase(qint64 price, std::function<void(qint64 remaining)> buy)
+void HomeSeriesState::offerPurchase(qint64 price, std::function<void()> buy)
 {
     const std::optional<UserModel> &user = BaseStore::instance().user();
     if (!user)
@@ -235,34 +239,36 @@ void HomeSeriesState::offerPurchase(qint64 price, std::function<void(qint64 rema
                   StyleTheme::gray153Color()});
     spans.append(balance);
     utils->showDialog(UiUtils::paragraph(spans), txt("quxao"),
-                      std::function<void(bool)>([self, remaining, buy = std::move(buy)](bool confirmed) {
+                      std::function<void(bool)>([self, buy = std::move(buy)](bool confirmed) {
                           if (!self)
                               return;
                           if (confirmed)
-                              buy(remaining);
+                              buy();
                           else
                               self->setPurchasing(false);
                       }),
                       txt("ljzf"));
 }
 
-void HomeSeriesState::buyEpisode(const QVariant &id, qint64 remaining)
+void HomeSeriesState::buyEpisode(const QVariant &id)
 {
     UiUtils *utils = UiUtils::instance();
     utils->startGif(txt("jzz"));
     QPointer<HomeSeriesState> self(this);
     // Answered through the helpers' lifetime, so that the loading overlay closes even when the
     // page went away meanwhile.
-    reqSerieSingleUnlock(id.toLongLong(), remaining, utils, [self, utils, id](const ApiReply &reply) {
+    reqSerieSingleUnlock(id.toLongLong(), m_purchase.key(), utils, [self, utils, id](const ApiReply &reply) {
         utils->closeAllOverlays();
         if (!self)
             return;
-        self->setPurchasing(false);
         if (!reply) {
-            utils->showText(QString());
-            self->recheckAfterSilence();
+            self->afterSilence([self, id] { self->buyEpisode(id); },
+                               [self, id] { return self->episodeById(id).value(isPayKey).toInt() == 1; },
+                               [self, id] { self->playBought(id); });
             return;
         }
+        self->m_purchase.end();
+        self->setPurchasing(false);
         if (!reply->ok()) {
             utils->showText(reply->msg);
             return;
@@ -282,34 +288,45 @@ void HomeSeriesState::buyEpisode(const QVariant &id, qint64 remaining)
         record.insert(listKey, list);
         detail.insert(skitsKey, record);
         self->applyArticle(detail);
-        QTimer::singleShot(100, self, [self, id] {
-            const QVariantMap episode = self->episodeById(id);
-            if (playable(episode))
-                GoSplitRouters::instance()->prepJumpRoute(playerRoute(episode));
-            else if (!episode.isEmpty())
-                self->fetchAddress(id);
-        });
+        self->playBought(id);
     });
 }
 
-void HomeSeriesState::buySeries(qint64 remaining)
+void HomeSeriesState::playBought(const QVariant &id)
+{
+    QPointer<HomeSeriesState> self(this);
+    QTimer::singleShot(100, this, [self, id] {
+        const QVariantMap episode = self->episodeById(id);
+        if (playable(episode))
+            GoSplitRouters::instance()->prepJumpRoute(playerRoute(episode));
+        else if (!episode.isEmpty())
+            self->fetchAddress(id);
+    });
+}
+
+void HomeSeriesState::buySeries()
 {
     UiUtils *utils = UiUtils::instance();
     utils->startGif(txt("jzz"));
     QPointer<HomeSeriesState> self(this);
     const qint64 seriesId = series().value(idKey).toLongLong();
-    reqSerieUnlock(seriesId, remaining, utils, [self, utils](const ApiReply &reply) {
+    reqSerieUnlock(seriesId, m_purchase.key(), utils, [self, utils](const ApiReply &reply) {
         if (!self || !reply || !reply->ok()) {
             // Every way out closes the overlay: a refusal keeps the page as it was.
             utils->closeAllOverlays();
             if (!self)
                 return;
+            if (!reply) {
+                self->afterSilence([self] { self->buySeries(); },
+                                   [self] { return self->series().value(isPayKey).toInt() == 1; });
+                return;
+            }
+            self->m_purchase.end();
             self->setPurchasing(false);
-            utils->showText(reply ? reply->msg : QString());
-            if (!reply)
-                self->recheckAfterSilence();
+            utils->showText(reply->msg);
             return;
         }
+        self->m_purchase.end();
         // Bought: the answer again without the comments, the overlay closing with it.
         self->reloadQuietly([self, utils](bool ok, const QString &message) {
             utils->closeAllOverlays();
@@ -343,8 +360,21 @@ void HomeSeriesState::fetchAddress(const QVariant &id)
     });
 }
 
-void HomeSeriesState::recheckAfterSilence()
+void HomeSeriesState::afterSilence(std::function<void()> retry, std::function<bool()> bought, std::function<void()> onBought)
 {
-    reqUserInfo(UiUtils::instance(), [](const ApiReply &) {});
-    reloadQuietly([](bool, const QString &) {});
+    QPointer<HomeSeriesState> self(this);
+    m_purchase.afterSilence(
+        this,
+        [self, bought, onBought](auto done) {
+            self->reloadQuietly([self, bought, onBought, done](bool, const QString &) {
+                const bool made = bought();
+                if (made) {
+                    self->setPurchasing(false);
+                    if (onBought)
+                        onBought();
+                }
+                done(made);
+            });
+        },
+        std::move(retry), [self] { self->setPurchasing(false); });
 }

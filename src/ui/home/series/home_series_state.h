@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/money_retry.h"
 #include "home/article/home_content_detail_state.h"
 
 #include <QObject>
@@ -13,7 +14,8 @@
 
 // The series page's state: the article frame's state loaded from the series answer, plus the
 // series record ("skits"), the current episode and the purchases. A purchase acts once: from
-// its dialog until its answer every further play, buy or unlock-all tap is ignored.
+// its dialog until its answer (or, after a lost answer, until it is settled) every further
+// play, buy or unlock-all tap is ignored.
 class HomeSeriesState : public HomeContentDetailState
 {
     Q_OBJECT
@@ -69,19 +71,24 @@ private:
     // The purchase dialog for a price: the shortage dialog (to the gold page) when the balance
     // does not cover the charge, else the price dialog whose confirmation calls buy with the
     // balance that will remain.
-    void offerPurchase(qint64 price, std::function<void(qint64 remaining)> buy);
-    void buyEpisode(const QVariant &id, qint64 remaining);
-    void buySeries(qint64 remaining);
+    void offerPurchase(qint64 price, std::function<void()> buy);
+    // The unlock requests of the purchase under way; also its retries after a lost answer.
+    void buyEpisode(const QVariant &id);
+    void buySeries();
+    // An episode just bought: the player, a moment later, once its address is there.
+    void playBought(const QVariant &id);
     // An episode marked playable without an address: the answer again, then the player or a
     // notice.
     void fetchAddress(const QVariant &id);
     // A money request that got no answer may have gone through: the balance and the series are
-    // asked for again rather than inviting a second purchase.
-    void recheckAfterSilence();
+    // asked for again; when bought() then holds the purchase was made (onBought goes on with
+    // it), otherwise the user may retry the same purchase.
+    void afterSilence(std::function<void()> retry, std::function<bool()> bought, std::function<void()> onBought = {});
     void setPurchasing(bool purchasing);
 
     // The current episode by its id, so that a reload keeps it when it is still listed.
     QVariant m_currentId;
     bool m_purchasing = false;
     bool m_fetchingAddress = false;
+    MoneyRetry m_purchase;
 };

@@ -42,41 +42,60 @@ bool NVideoURLMinxin::pay(const QVariantMap &product, const QString &channel)
     if (m_paying || productId <= 0 || channel.isEmpty())
         return false;
     setPaying(true);
+    m_purchase.begin();
+    send(productId, channel);
+    return true;
+}
+
+void NVideoURLMinxin::send(qint64 productId, const QString &channel)
+{
     UiUtils::instance()->showSLoading(Utils::txt(QStringLiteral("zzqqzf")));
     if (channel == QLatin1String("money"))
         exchange(productId);
     else
         createPaying(productId, channel);
-    return true;
+}
+
+void NVideoURLMinxin::afterSilence(qint64 productId, const QString &channel)
+{
+    // What a payment buys shows in the user's record, which is fetched again in any case; whether
+    // this one went through cannot be told from it, so the user may send it again, as the same
+    // purchase.
+    m_purchase.afterSilence(
+        this, [](auto done) { done(false); }, [this, productId, channel] { send(productId, channel); },
+        [this] { setPaying(false); });
 }
 
 void NVideoURLMinxin::exchange(qint64 productId)
 {
-    reqOrderExchange(productId, this, [this](const ApiReply &reply) {
-        setPaying(false);
+    reqOrderExchange(productId, m_purchase.key(), this, [this, productId](const ApiReply &reply) {
         UiUtils *utils = UiUtils::instance();
         utils->closeAllOverlays();
-        // Without an answer the coins may or may not have gone: the user's record tells, rather
-        // than a second submit.
-        if (!reply || reply->ok())
-            reqUserInfo(this, [](const ApiReply &) {});
         if (!reply)
-            utils->showText(Utils::txt(QStringLiteral("dhhs")));
-        else if (reply->ok())
-            utils->showText(Utils::txt(QStringLiteral("dhhc")));
-        else
+            return afterSilence(productId, QStringLiteral("money"));
+        m_purchase.end();
+        setPaying(false);
+        if (!reply->ok()) {
             utils->showText(reply->msg);
+            return;
+        }
+        // The membership bought is in the user's record.
+        reqUserInfo(this, [](const ApiReply &) {});
+        utils->showText(Utils::txt(QStringLiteral("dhhc")));
     });
 }
 
 void NVideoURLMinxin::createPaying(qint64 productId, const QString &channel)
 {
-    reqCreatePaying(channel, productId, this, [this](const ApiReply &reply) {
-        setPaying(false);
+    reqCreatePaying(channel, productId, m_purchase.key(), this, [this, productId, channel](const ApiReply &reply) {
         UiUtils *utils = UiUtils::instance();
         utils->closeAllOverlays();
-        if (!reply || !reply->ok() || !reply->data.isObject()) {
-            utils->showText(reply ? reply->msg : QString());
+        if (!reply)
+            return afterSilence(productId, channel);
+        m_purchase.end();
+        setPaying(false);
+        if (!reply->ok() || !reply->data.isObject()) {
+            utils->showText(reply->msg);
             return;
         }
         const QString payUrl = reply->data.toObject().value(QStringLiteral("payUrl")).toString();

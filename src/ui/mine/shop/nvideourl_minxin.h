@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/money_retry.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -7,9 +9,9 @@
 
 // The payment sheet that both purchase pages open (showPayAlert) and the payment it sends: a
 // coin exchange ("money") or an online order whose payment page opens in the system browser.
-// One payment at a time: while one is in flight every further submit is ignored, whichever
-// sheet it comes from. The answers are handled here, so a sheet closed meanwhile still has
-// its loading overlay closed and the user reloaded.
+// One payment at a time: while one is in flight (or its lost answer is being settled) every
+// further submit is ignored, whichever sheet it comes from. The answers are handled here, so a
+// sheet closed meanwhile still has its loading overlay closed and the user reloaded.
 class NVideoURLMinxin : public QObject
 {
     Q_OBJECT
@@ -38,9 +40,13 @@ private:
         : QObject(parent)
     {
     }
+    // The request of the purchase under way: first sent, or retried with the same key.
+    void send(qint64 productId, const QString &channel);
     void exchange(qint64 productId);
     void createPaying(qint64 productId, const QString &channel);
+    void afterSilence(qint64 productId, const QString &channel);
     void setPaying(bool paying);
 
     bool m_paying = false;
+    MoneyRetry m_purchase;
 };

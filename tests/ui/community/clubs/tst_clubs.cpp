@@ -1,4 +1,5 @@
 #include "api/request_api.h"
+#include "answer_cutter.h"
 #include "api_session.h"
 #include "app/app_global.h"
 #include "app/utils.h"
@@ -13,6 +14,7 @@
 #include "quick_find.h"
 #include "screenshots.h"
 #include "store/base_store.h"
+#include "store/util_eventbus.h"
 
 #include <QJsonObject>
 #include <QQuickItem>
@@ -388,7 +390,7 @@ private slots:
         state->press();
         state->press();
         QVERIFY(join.joining());
-        join.confirm(m_owner + 10000, "year", 1000 - yearPrice);
+        join.confirm(m_owner + 10000, "year");
         join.subscribe();
         QCOMPARE(overlaysOfKind("sheet"), 1);
         QTRY_COMPARE_WITH_TIMEOUT(joined.size(), 1, 20000);
@@ -488,8 +490,63 @@ Item {
         resetView(view.get());
     }
 
-    // No answer at all (the server is gone; last, as it stays gone): the loading overlay
-    // closes, the notice says so, the post is unchanged and the next tap may try again.
+    // The attack on a real server, as the client meets it: the join is taken and its answer
+    // lost. When the post's detail then says subscribed, the join is shown as done; when that
+    // answer is lost too, the dialog's retry is the same purchase and charges nothing more.
+    // Either way one charge, the balance kept is the server's, and every page showing the
+    // author hears of it.
+    void lostAnswerJoinsOnce_data()
+    {
+        QTest::addColumn<bool>("recheckLost");
+        QTest::newRow("found joined") << false;
+        QTest::newRow("retried") << true;
+    }
+    void lostAnswerJoinsOnce()
+    {
+        QFETCH(bool, recheckLost);
+        setBalance(100);
+        AnswerCutter cutter(server().config().ports.first());
+        const QString line = AppGlobal::currentLine;
+        AppGlobal::currentLine = cutter.line();
+        const auto restore = qScopeGuard([line] { AppGlobal::currentLine = line; });
+        ClubJoin join;
+        join.setPost(postRecord());
+        QSignalSpy joined(&join, &ClubJoin::joined);
+        QVariantList heard;
+        UtilEventbus::instance().listen(&join, [&heard](const EventbusClass &event) {
+            if (event.name() == QLatin1String("clubJoined"))
+                heard << event.map().value("aff");
+        });
+        auto [view, shown] = open(join);
+        QVERIFY(shown);
+        cutter.cutNext("/api/postclub/join_club");
+        if (recheckLost)
+            cutter.cutNext("/api/community/post_detail");
+        click(view.get(), findItem(shown, "subscriptButton"));
+        if (recheckLost) {
+            QTRY_VERIFY_WITH_TIMEOUT(!overlaysNamed(view.get(), "showDialog").isEmpty(), 20000);
+            QCOMPARE(BaseStore::instance().user()->money, 100 - monthPrice); // asked for before the dialog
+            QVERIFY(join.joining());
+            QTest::qWait(1100); // as a user reads; the retry is then a request of its own second
+            QVERIFY(QMetaObject::invokeMethod(overlaysNamed(view.get(), "showDialog").last(), "dismiss", Q_ARG(QVariant, true)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(joined.size(), 1, 20000);
+        QCOMPARE(cutter.cut(), recheckLost ? 2 : 1);
+        QVERIFY(!join.joining());
+        QVERIFY(join.subscribed());
+        QVERIFY(join.post().value("content").toString().contains("只给成员的全文"));
+        QTRY_VERIFY(overlaysNamed(view.get(), "loadingOverlay").isEmpty());
+        QCOMPARE(joins(), 1);
+        QCOMPARE(scalar("SELECT money FROM users WHERE id = ?1", {m_reader->userId()}), 100 - monthPrice);
+        QCOMPARE(BaseStore::instance().user()->money, 100 - monthPrice);
+        QTRY_COMPARE(heard, QVariantList{m_owner + 10000});
+        QVERIFY(notices().isEmpty());
+        resetView(view.get());
+    }
+
+    // No answer at all (the server is gone; last, as it stays gone): the balance and the post
+    // are asked for again, then a dialog offers a retry; cancelled, the loading overlay is gone,
+    // nothing was said, the post is unchanged and the next tap may try again.
     void noAnswerLeavesThePostAsItWas()
     {
         setBalance(100);
@@ -501,9 +558,13 @@ Item {
         m_client->stopServer();
         click(view.get(), findItem(shown, "subscriptButton"));
         QVERIFY(join.joining());
+        QTRY_VERIFY_WITH_TIMEOUT(!overlaysNamed(view.get(), "showDialog").isEmpty(), 30000);
+        QVERIFY(join.joining());
+        QVERIFY(overlaysNamed(view.get(), "loadingOverlay").isEmpty());
+        QTest::qWait(300);
+        QVERIFY(QMetaObject::invokeMethod(overlaysNamed(view.get(), "showDialog").last(), "dismiss", Q_ARG(QVariant, false)));
         QTRY_COMPARE_WITH_TIMEOUT(join.joining(), false, 30000);
-        QTRY_VERIFY(overlaysNamed(view.get(), "loadingOverlay").isEmpty());
-        QCOMPARE(notices(), QStringList{txt("wzxx")});
+        QVERIFY(notices().isEmpty());
         QCOMPARE(join.post(), post);
         QCOMPARE(BaseStore::instance().user()->money, 100);
     }

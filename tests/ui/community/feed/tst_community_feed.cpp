@@ -9,6 +9,8 @@
 #include "common/style_theme.h"
 #include "common/ui_utils.h"
 #include "community/feed/post_list_state.h"
+#include "community/post/home_topic_detail_state.h"
+#include "store/base_store.h"
 #include "qml_view.h"
 #include "quick_find.h"
 #include "screenshots.h"
@@ -502,6 +504,67 @@ private slots:
                                    [](const QList<QVariant> &a) { return a.first().toMap().value("kind") == QLatin1String("gif"); }));
         view.reset();
         QCOMPARE(closes.size(), 1);
+    }
+
+    // A club is the author's: a join from one of their posts subscribes every post of theirs
+    // shown anywhere (in this list and another, and an open post page, which also gets the
+    // members' body), so no other button of theirs offers to pay again. One charge.
+    void joinSubscribesTheAuthorEverywhere()
+    {
+        const qint64 members = showcase("圈子专享：本月拍摄花絮");
+        const qint64 other = showcase("求推荐几本适合入门的书");
+        const qint64 author = scalar("SELECT user_id FROM posts WHERE id = ?1", {members}).toLongLong();
+        QCOMPARE(scalar("SELECT user_id FROM posts WHERE id = ?1", {other}).toLongLong(), author);
+        exec("UPDATE users SET money = money + 500 WHERE id = ?1", {m_demo->userId()});
+        const auto restore = qScopeGuard([&] {
+            exec("DELETE FROM club_members WHERE user_id = ?1 AND owner_id = ?2", {m_demo->userId(), author});
+        });
+        Awaiter<ApiReply> user;
+        reqUserInfo(nullptr, user.callback());
+        QVERIFY(user.wait(20000));
+        const qint64 money = m_demo->userColumn("money");
+        const qint64 spent = scalar("SELECT COUNT(*) FROM coin_log WHERE user_id = ?1 AND type = 2", {m_demo->userId()}).toLongLong();
+
+        auto second = show("CommunityTypePage { type: 'recommend'; sectionId: 2 }");
+        PostListState *secondList = loaded(page(second.get()));
+        QVERIFY(secondList);
+        HomeTopicDetailState postPage;
+        postPage.setPostId(QString::number(members));
+        postPage.load();
+        QTRY_VERIFY_WITH_TIMEOUT(!postPage.post().isEmpty(), 20000);
+        QCOMPARE(postPage.post().value("is_fans").toInt(), 0);
+        QVERIFY(!postPage.post().value("content").toString().contains("原图"));
+
+        auto view = show("CommunityTypePage { type: 'recommend'; sectionId: 2 }");
+        PostListState *state = loaded(page(view.get()));
+        QVERIFY(state);
+        QQuickItem *item = itemOf(page(view.get()), other);
+        QVERIFY(item);
+        click(view.get(), findItem(item, "postSubscribe"));
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((button = overlaysNamed(view.get(), "subscriptButton").value(0)) != nullptr, 10000);
+        QTest::qWait(400); // the sheet slides up
+        click(view.get(), button);
+
+        for (PostListState *list : {state, secondList}) {
+            for (const qint64 post : {members, other})
+                QTRY_COMPARE_WITH_TIMEOUT(list->model()->itemAt(list->model()->indexOf("postId", post)).value("isFans").toInt(), 1, 20000);
+        }
+        QTRY_COMPARE(postPage.post().value("is_fans").toInt(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(postPage.post().value("content").toString().contains("原图"), 20000);
+        QQuickItem *membersItem = itemOf(page(view.get()), members);
+        QVERIFY(membersItem);
+        QTRY_COMPARE(findItem(membersItem, "postSubscribeText")->property("text").toString(), txt("ydyue"));
+        UiUtils::instance()->closeAllOverlays();
+        // Its button does nothing now.
+        m_overlays->clear();
+        click(view.get(), findItem(membersItem, "postSubscribe"));
+        QTest::qWait(300);
+        QVERIFY(overlaysNamed(view.get(), "subscriptButton").isEmpty());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM coin_log WHERE user_id = ?1 AND type = 2", {m_demo->userId()}).toLongLong(), spent + 1);
+        const qint64 price = scalar("SELECT post_club_month FROM users WHERE id = ?1", {author}).toLongLong();
+        QCOMPARE(m_demo->userColumn("money"), money - price);
+        QCOMPARE(BaseStore::instance().user()->money, money - price);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "../../mine/account_pages.h"
+#include "answer_cutter.h"
 #include "client_fixture.h"
 #include "common/style_theme.h"
 #include "db/wallet.h"
@@ -280,8 +281,9 @@ private slots:
         QCOMPARE(state->currentIndex(), 3);
     }
 
-    // A purchase that gets no answer: the overlay closes, a notice says so, nothing is taken,
-    // and the page takes taps again.
+    // A purchase that gets no answer at all (the line is down): the user and the series are
+    // asked for again, then a dialog offers a retry; nothing is taken, taps wait until the
+    // user has chosen, and after a cancel the page takes taps again.
     void buyingWithoutAnswer()
     {
         const ApiSession session = buyer(100, 80);
@@ -293,16 +295,101 @@ private slots:
         QTRY_COMPARE(dialogs().size(), 1);
         AppGlobal::currentLine = QStringLiteral("http://127.0.0.1:1/api.php");
         QVERIFY(answerDialog(m_view.get(), true));
-        QTRY_COMPARE(gifs().size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!state->purchasing(), 20000);
-        QTRY_VERIFY(!loadingShown());
-        QCOMPARE(m_effects->notices(), QStringList{txt("wzxx")});
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs().size(), 2, 20000);
+        QCOMPARE(dialogs().last().value("content").toString(), txt("zfjgwz"));
+        QCOMPARE(dialogs().last().value("confirmTxt").toString(), txt("chongs"));
+        QTest::qWait(350);
+        saveScreenshot(m_view.get(), QStringLiteral("series-retry-dialog"));
+        QCOMPARE(gifs().size(), 2); // the purchase, then the check
+        QVERIFY(!loadingShown());
+        QVERIFY(m_effects->notices().isEmpty());
+        QVERIFY(state->purchasing());
+        state->playCurrent();
+        QCOMPARE(dialogs().size(), 2);
+        QVERIFY(answerDialog(m_view.get(), false));
+        QTRY_VERIFY(!state->purchasing());
         QCOMPARE(session.userColumn("money"), 100);
         QCOMPARE(BaseStore::instance().user()->money, 100);
         QVERIFY(m_effects->routes.isEmpty());
         AppGlobal::currentLine = line;
         state->playCurrent();
-        QTRY_COMPARE(dialogs().size(), 2);
+        QTRY_COMPARE(dialogs().size(), 3);
+    }
+
+    // The attack on a real server, as the client meets it: the unlock is taken and its answer
+    // lost. When the reloaded series shows it bought, it plays; when that reload is lost too,
+    // the retry the dialog offers is the same purchase and charges nothing more. Either way one
+    // charge, and the balance kept is the server's.
+    void lostAnswerChargesOnce_data()
+    {
+        QTest::addColumn<bool>("wholeSeries");
+        QTest::addColumn<bool>("reloadLost");
+        QTest::newRow("episode, found bought") << false << false;
+        QTest::newRow("episode, retried") << false << true;
+        QTest::newRow("whole series, found bought") << true << false;
+        QTest::newRow("whole series, retried") << true << true;
+    }
+    void lostAnswerChargesOnce()
+    {
+        QFETCH(bool, wholeSeries);
+        QFETCH(bool, reloadLost);
+        const ApiSession session = buyer(500, 80);
+        AnswerCutter cutter(server().config().ports.first());
+        const QString line = AppGlobal::currentLine;
+        AppGlobal::currentLine = cutter.line();
+        const auto restore = qScopeGuard([&] { AppGlobal::currentLine = line; });
+        HomeSeriesState *state = openPage();
+        QVERIFY(state);
+        const qint64 price = wholeSeries ? scalar("SELECT coins FROM series WHERE id = ?1", {seriesId()})
+                                         : scalar("SELECT coins FROM episodes WHERE id = ?1", {episodeAt(4)});
+        const qint64 left = 500 - (price * 80 + 99) / 100;
+
+        cutter.cutNext(wholeSeries ? "/api/contents/unlockSkits" : "/api/contents/unlockEpisode");
+        if (reloadLost)
+            cutter.cutNext("/api/contents/skits");
+        if (wholeSeries)
+            click(item("unlockAll"));
+        else
+            click(tile(3));
+        QTRY_COMPARE(dialogs().size(), 1);
+        QVERIFY(answerDialog(m_view.get(), true));
+        if (reloadLost) {
+            QTRY_COMPARE_WITH_TIMEOUT(dialogs().size(), 2, 20000);
+            QCOMPARE(dialogs().last().value("content").toString(), txt("zfjgwz"));
+            QCOMPARE(BaseStore::instance().user()->money, left); // asked for before the dialog
+            // A second later, as a user reads: the series asked for after the retry is not the
+            // same signed request as the lost one (the relay would lose it again).
+            QTest::qWait(1100);
+            QVERIFY(answerDialog(m_view.get(), true));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!state->purchasing(), 20000);
+        QCOMPARE(cutter.cut(), reloadLost ? 2 : 1);
+        if (wholeSeries)
+            QTRY_VERIFY_WITH_TIMEOUT(!state->canUnlockAll(), 20000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(m_effects->routes.size(), 1, 20000);
+        QTRY_VERIFY(!loadingShown());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM coin_log WHERE user_id = ?1 AND type = 2", {session.userId()}), 1);
+        QCOMPARE(session.userColumn("money"), left);
+        QCOMPARE(BaseStore::instance().user()->money, left);
+        QVERIFY(m_effects->notices().isEmpty());
+    }
+
+    // An unlock of something already owned charges nothing, and the balance kept is the
+    // server's answer, not the store's balance less the price.
+    void ownedUnlockKeepsTheServersBalance()
+    {
+        const ApiSession session = buyer(100, 0);
+        HomeSeriesState *state = openPage();
+        QVERIFY(state);
+        // Bought elsewhere meanwhile (another device): the page still offers it.
+        sql().exec("INSERT INTO episode_purchases (user_id, episode_id) VALUES (?1, ?2)", {session.userId(), episodeAt(4)});
+        click(tile(3));
+        QTRY_COMPARE(dialogs().size(), 1);
+        QVERIFY(answerDialog(m_view.get(), true));
+        QTRY_COMPARE_WITH_TIMEOUT(m_effects->routes.size(), 1, 20000);
+        QCOMPARE(session.userColumn("money"), 100);
+        QCOMPARE(BaseStore::instance().user()->money, 100);
     }
 
     // Too few coins: the shortage dialog, whose confirmation opens the gold page; nothing is
@@ -378,13 +465,12 @@ private slots:
     }
 
     // Unlock-all failures close the loading overlay and keep the page usable: the server
-    // refusing (the coins are gone meanwhile), no answer at all, and the reload after a
-    // successful purchase failing (the series taken down meanwhile).
+    // refusing (the coins are gone meanwhile), and the reload after a successful purchase
+    // failing (the series taken down meanwhile). No answer at all is buyingWithoutAnswer's.
     void unlockAllFailureClosesOverlay_data()
     {
         QTest::addColumn<QString>("failure");
         QTest::newRow("refused") << "refused";
-        QTest::newRow("no answer") << "no answer";
         QTest::newRow("reload refused") << "reload refused";
     }
     void unlockAllFailureClosesOverlay()
@@ -402,8 +488,6 @@ private slots:
         QTRY_COMPARE(dialogs().size(), 1);
         if (failure == "refused")
             sql().exec("UPDATE users SET money = 0, gift_money = 0 WHERE id = ?1", {session.userId()});
-        else if (failure == "no answer")
-            AppGlobal::currentLine = QStringLiteral("http://127.0.0.1:1/api.php");
         else
             sql().exec("UPDATE contents SET status = 1 WHERE id = ?1", {cid()});
         QVERIFY(answerDialog(m_view.get(), true));

@@ -1,4 +1,5 @@
 #include "../account_pages.h"
+#include "answer_cutter.h"
 #include "api_session.h"
 #include "app/app_global.h"
 #include "app/utils.h"
@@ -499,8 +500,8 @@ private slots:
     }
 
     // What the client does with each answer a payment can get, from a scripted server: the
-    // loading overlay always goes; a coin exchange without an answer, or a success, reloads
-    // the user; only web addresses are opened.
+    // loading overlay always goes; a successful coin exchange reloads the user; only web
+    // addresses are opened.
     void paymentAnswers_data()
     {
         QTest::addColumn<QString>("channel");
@@ -509,12 +510,10 @@ private slots:
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("reloads");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("exchange, no answer") << "money" << 500 << QJsonObject() << txt("dhhs") << true << "";
         QTest::newRow("exchange, done without data") << "money" << 200 << QJsonObject{{"status", 1}, {"msg", ""}} << txt("dhhc") << true << "";
         QTest::newRow("exchange, done") << "money" << 200 << QJsonObject{{"status", 1}, {"msg", ""}, {"data", QJsonObject{{"money", 3}}}}
                                         << txt("dhhc") << true << "";
         QTest::newRow("exchange, refused") << "money" << 200 << QJsonObject{{"status", 0}, {"msg", "库存不足"}} << "库存不足" << false << "";
-        QTest::newRow("online, no answer") << "alipay" << 500 << QJsonObject() << txt("wzxx") << false << "";
         QTest::newRow("online, refused") << "alipay" << 200 << QJsonObject{{"status", 0}, {"msg", "通道维护中"}} << "通道维护中" << false << "";
         QTest::newRow("online, no address") << "alipay" << 200 << QJsonObject{{"status", 1}, {"msg", ""}, {"data", QJsonObject()}}
                                             << txt("cddsb") << false << "";
@@ -567,6 +566,115 @@ private slots:
             QCOMPARE(params.value("pay_way").toString(), channel);
             QCOMPARE(params.value("pay_type").toString(), QStringLiteral("online"));
         }
+    }
+
+    // A payment that gets no answer may have gone through. Before anything is said the user is
+    // fetched again; then a dialog offers a retry, which is the same purchase (the same key);
+    // cancelling ends it, and the next payment is a new purchase with a new key.
+    void noAnswerOffersARetryOfTheSamePurchase_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::newRow("coin exchange") << "money";
+        QTest::newRow("online order") << "alipay";
+    }
+    void noAnswerOffersARetryOfTheSamePurchase()
+    {
+        QFETCH(QString, channel);
+        TestHttpServer scripted;
+        const QString path = orderPath + (channel == "money" ? "exchange" : "createPaying");
+        scripted.on(path, TestHttpServer::Response{500, "{}"});
+        scripted.on("/api.php/api/user/userInfo", TestHttpServer::Response{500, "{}"});
+        const PointedAt pointed(scripted);
+        const auto keys = [&] {
+            QStringList out;
+            for (const auto &request : scripted.requestsTo(path))
+                out << QJsonDocument::fromJson(WireEnvelope::sentJson(request.body)).object().value("idempotency_key").toString();
+            return out;
+        };
+
+        auto view = showQml(layerQml, {}, QSize(420, 800));
+        PageEffects effects;
+        QVERIFY(NVideoURLMinxin::instance()->pay({{"id", 1}}, channel));
+        QTRY_VERIFY_WITH_TIMEOUT(!overlaysNamed(view.get(), "showDialog").isEmpty(), 20000);
+        QCOMPARE(scripted.requestsTo("/api.php/api/user/userInfo").size(), 1);
+        QCOMPARE(effects.overlays("dialog").last().value("content").toString(), txt("zfjgwz"));
+        QCOMPARE(effects.overlays("dialog").last().value("confirmTxt").toString(), txt("chongs"));
+        QVERIFY(effects.notices().isEmpty());
+        QVERIFY(overlaysNamed(view.get(), "loadingOverlay").isEmpty());
+        // Still one purchase under way: another submit sends nothing.
+        QVERIFY(NVideoURLMinxin::instance()->paying());
+        QVERIFY(!NVideoURLMinxin::instance()->pay({{"id", 2}}, channel));
+
+        QVERIFY(answerDialog(view.get(), true));
+        QTRY_VERIFY_WITH_TIMEOUT(scripted.requestsTo(path).size() == 2 && !overlaysNamed(view.get(), "showDialog").isEmpty(), 20000);
+        QVERIFY(answerDialog(view.get(), false));
+        QTRY_VERIFY(!NVideoURLMinxin::instance()->paying());
+        QVERIFY(NVideoURLMinxin::instance()->pay({{"id", 1}}, channel));
+        QTRY_COMPARE_WITH_TIMEOUT(scripted.requestsTo(path).size(), 3, 20000);
+        const QStringList sent = keys();
+        QCOMPARE(sent[0].size(), 32);
+        QCOMPARE(sent[1], sent[0]);
+        QVERIFY(sent[2] != sent[0] && sent[2].size() == 32);
+        QVERIFY(answerDialog(view.get(), false));
+        QTRY_VERIFY(!NVideoURLMinxin::instance()->paying());
+    }
+
+    // The attack on a real server, as the client meets it: the server takes the payment and the
+    // answer is lost on the way. The balance shown is the server's before the dialog asks
+    // anything; the retry charges nothing more and ends as a success would.
+    void lostAnswerChargesOnce_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::newRow("coin exchange") << "money";
+        QTest::newRow("online order") << "alipay";
+    }
+    void lostAnswerChargesOnce()
+    {
+        QFETCH(QString, channel);
+        const ApiSession buyer = signInNew(server());
+        QVERIFY(buyer.pay(12));
+        reloadUser();
+        AnswerCutter cutter(server().config().ports.first());
+        const QString line = AppGlobal::currentLine;
+        AppGlobal::currentLine = cutter.line();
+        const auto back = qScopeGuard([line] { AppGlobal::currentLine = line; });
+        const auto orders = [&] {
+            return server().db().sql().scalar("SELECT COUNT(*) FROM orders WHERE user_id = ?1", {buyer.userId()}).toInt();
+        };
+        const int ordersBefore = orders();
+
+        auto view = showPage(2);
+        QQuickItem *root = view->rootObject();
+        QTRY_COMPARE_WITH_TIMEOUT(item(root, "goldBalance")->property("text").toString(), QStringLiteral("550"), 20000);
+        PageEffects effects;
+        cutter.cutNext(channel == "money" ? "/api/order/exchange" : "/api/order/createPaying");
+        const QVariantMap product = channel == "money" ? QVariantMap{{"id", 1}} : QVariantMap{{"id", 13}};
+        QVERIFY(NVideoURLMinxin::instance()->pay(product, channel));
+        QTRY_VERIFY_WITH_TIMEOUT(!overlaysNamed(view.get(), "showDialog").isEmpty(), 20000);
+        QCOMPARE(cutter.cut(), 1);
+        QCOMPARE(orders(), ordersBefore + 1);
+        const qint64 money = buyer.userColumn("money");
+        QCOMPARE(money, channel == "money" ? 550 - 180 : 550);
+        QCOMPARE(item(root, "goldBalance")->property("text").toString(), QString::number(money));
+        QVERIFY(m_opened.isEmpty());
+
+        QVERIFY(answerDialog(view.get(), true));
+        if (channel == "money")
+            QTRY_VERIFY_WITH_TIMEOUT(effects.notices().contains(txt("dhhc")), 20000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 20000);
+        QTRY_VERIFY(!NVideoURLMinxin::instance()->paying());
+        QCOMPARE(orders(), ordersBefore + 1);
+        QCOMPARE(buyer.userColumn("money"), money);
+        QCOMPARE(ledger(server(), buyer.userId()), money);
+        QTRY_COMPARE_WITH_TIMEOUT(item(root, "goldBalance")->property("text").toString(), QString::number(money), 20000);
+        QCOMPARE(BaseStore::instance().user()->money, money);
+        if (channel != "money")
+            QVERIFY(m_opened.first().endsWith(server().db().sql()
+                                                  .scalar("SELECT pay_token FROM orders WHERE user_id = ?1 ORDER BY id DESC LIMIT 1",
+                                                          {buyer.userId()})
+                                                  .toString()));
+        QTRY_VERIFY(overlaysNamed(view.get(), "loadingOverlay").isEmpty());
     }
 
     // The product list: no answer is the network-error view and a tap loads again; a refusal
