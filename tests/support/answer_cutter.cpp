@@ -1,5 +1,7 @@
 #include "answer_cutter.h"
 
+#include "app/app_global.h"
+
 #include <QTcpSocket>
 
 #include <memory>
@@ -13,6 +15,13 @@ AnswerCutter::AnswerCutter(quint16 serverPort)
         while (QTcpSocket *client = m_listener.nextPendingConnection())
             relay(client);
     });
+    m_clientLine = AppGlobal::currentLine;
+    AppGlobal::currentLine = line();
+}
+
+AnswerCutter::~AnswerCutter()
+{
+    AppGlobal::currentLine = m_clientLine;
 }
 
 QString AnswerCutter::line() const

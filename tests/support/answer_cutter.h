@@ -17,7 +17,10 @@ class AnswerCutter : public QObject
 {
     Q_OBJECT
 public:
+    // Relays to the server's port and points the client's current line through the relay for
+    // as long as it lives.
     explicit AnswerCutter(quint16 serverPort);
+    ~AnswerCutter() override;
     // The API line through the relay.
     QString line() const;
     // The answers to the next n requests whose path ends with pathEnd are lost (added to what
@@ -31,6 +34,7 @@ private:
 
     QTcpServer m_listener;
     quint16 m_serverPort;
+    QString m_clientLine; // the client's line before
     QHash<QString, int> m_toCut; // by path ending
     QSet<QByteArray> m_lost;     // requests whose answers were lost, head and body
     int m_cut = 0;

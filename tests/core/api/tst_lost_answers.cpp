@@ -54,7 +54,6 @@ private slots:
         reqUserInfo(nullptr, user.callback());
         QVERIFY(user.wait(20000));
         m_cutter = std::make_unique<AnswerCutter>(server().config().ports.first());
-        AppGlobal::currentLine = m_cutter->line();
     }
     void cleanup()
     {

@@ -506,9 +506,6 @@ Item {
         QFETCH(bool, recheckLost);
         setBalance(100);
         AnswerCutter cutter(server().config().ports.first());
-        const QString line = AppGlobal::currentLine;
-        AppGlobal::currentLine = cutter.line();
-        const auto restore = qScopeGuard([line] { AppGlobal::currentLine = line; });
         ClubJoin join;
         join.setPost(postRecord());
         QSignalSpy joined(&join, &ClubJoin::joined);

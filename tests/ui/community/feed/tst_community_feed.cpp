@@ -404,7 +404,8 @@ private slots:
         QVERIFY(!head->isVisible() || top(head) + head->height() <= top(posts));
 
         // Back at the start, a pull-down's spinner pushes the head down; the answer brings it back.
-        posts->setProperty("contentY", originY);
+        // (Rows made while scrolling may move the list's origin: the start is asked for by name.)
+        QVERIFY(QMetaObject::invokeMethod(posts, "positionViewAtBeginning"));
         QTRY_COMPARE(top(head), start);
         QObject *frame = findItem(list, "listFrame");
         QVERIFY(QMetaObject::invokeMethod(frame, "startRefresh"));

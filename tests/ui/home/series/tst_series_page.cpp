@@ -335,9 +335,6 @@ private slots:
         QFETCH(bool, reloadLost);
         const ApiSession session = buyer(500, 80);
         AnswerCutter cutter(server().config().ports.first());
-        const QString line = AppGlobal::currentLine;
-        AppGlobal::currentLine = cutter.line();
-        const auto restore = qScopeGuard([&] { AppGlobal::currentLine = line; });
         HomeSeriesState *state = openPage();
         QVERIFY(state);
         const qint64 price = wholeSeries ? scalar("SELECT coins FROM series WHERE id = ?1", {seriesId()})

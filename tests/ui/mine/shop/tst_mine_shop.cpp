@@ -635,9 +635,6 @@ private slots:
         QVERIFY(buyer.pay(12));
         reloadUser();
         AnswerCutter cutter(server().config().ports.first());
-        const QString line = AppGlobal::currentLine;
-        AppGlobal::currentLine = cutter.line();
-        const auto back = qScopeGuard([line] { AppGlobal::currentLine = line; });
         const auto orders = [&] {
             return server().db().sql().scalar("SELECT COUNT(*) FROM orders WHERE user_id = ?1", {buyer.userId()}).toInt();
         };
