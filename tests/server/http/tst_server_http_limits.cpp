@@ -169,7 +169,8 @@ private slots:
         QVERIFY(ApiSession(*m_server).call("/api/callback/checkLine").ok());
     }
 
-    void headOverTheCapIsRefused_data()
+    // Heads over the cap or outside the rules are refused and their connections closed.
+    void headsOutsideTheLimitsAreRefused_data()
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<int>("status");
@@ -179,10 +180,17 @@ private slots:
         QTest::newRow("just under the cap") << get("/backup-line.txt", "X-Long: " + QByteArray(15 * 1024, 'a') + "\r\n") << 200;
         QTest::newRow("not HTTP/1") << QByteArray("GET / HTTP/2.0\r\n\r\n") << 505;
         QTest::newRow("folded header") << get("/backup-line.txt", "X-A: a\r\n b\r\n") << 400;
-        QTest::newRow("chunked body") << QByteArray("POST /api/callback/checkLine HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n") << 411;
-        QTest::newRow("two lengths") << QByteArray("POST /api/callback/checkLine HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n") << 400;
+        QTest::newRow("chunked body") << QByteArray("POST /api/callback/checkLine HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n") << 411;
+        QTest::newRow("two lengths") << QByteArray("POST /api/callback/checkLine HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n") << 400;
+        // An HTTP/1.1 request names its host once; HTTP/1.0 has no such rule.
+        QTest::newRow("1.1 without Host") << QByteArray("GET /backup-line.txt HTTP/1.1\r\n\r\n") << 400;
+        QTest::newRow("1.1 with two Hosts") << get("/backup-line.txt", "Host: 127.0.0.1\r\n") << 400;
+        QTest::newRow("1.1 with two Hosts, one empty") << QByteArray("GET /backup-line.txt HTTP/1.1\r\nHost:\r\nhost: 127.0.0.1\r\n\r\n") << 400;
+        QTest::newRow("1.1 with one Host, in other case") << QByteArray("GET /backup-line.txt HTTP/1.1\r\nhOsT: 127.0.0.1\r\n\r\n") << 200;
+        QTest::newRow("1.0 without Host") << QByteArray("GET /backup-line.txt HTTP/1.0\r\n\r\n") << 200;
+        QTest::newRow("1.0 with two Hosts") << QByteArray("GET /backup-line.txt HTTP/1.0\r\nHost: a\r\nHost: b\r\n\r\n") << 200;
     }
-    void headOverTheCapIsRefused()
+    void headsOutsideTheLimitsAreRefused()
     {
         QFETCH(QByteArray, request);
         QFETCH(int, status);
@@ -195,6 +203,36 @@ private slots:
             QCOMPARE(answer->body.trimmed(), m_server->config().effectiveBackupLine().toUtf8());
         else
             QVERIFY(client.closedWithin(5000));
+    }
+
+    // A body is framed by its length only when no Transfer-Encoding line comes with it: with
+    // one, wherever it stands and whatever it holds, the request is refused and the connection
+    // closed. A front that frames by that line would otherwise see one request where this
+    // server saw two, and the one hidden in the body would be answered.
+    void transferEncodingIsNeverFramedByLength_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("empty line before chunked") << QByteArray("Transfer-Encoding:\r\nTransfer-Encoding: chunked\r\n") << QByteArray();
+        QTest::newRow("chunked before an empty line") << QByteArray("Transfer-Encoding: chunked\r\nTransfer-Encoding:\r\n") << QByteArray();
+        QTest::newRow("empty line alone") << QByteArray("Transfer-Encoding: \r\n") << QByteArray();
+        QTest::newRow("identity") << QByteArray("Transfer-Encoding: identity\r\n") << QByteArray();
+        QTest::newRow("after the length, in other case") << QByteArray() << QByteArray("transfer-encoding: Chunked\r\n");
+    }
+    void transferEncodingIsNeverFramedByLength()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        // The length covers the chunked body's end alone; the hidden request follows it.
+        const QByteArray lastChunk("0\r\n\r\n");
+        RawHttpConnection client(m_port);
+        client.send("POST /api.php/api/callback/checkLine HTTP/1.1\r\nHost: 127.0.0.1\r\n" + before + "Content-Length: "
+                    + QByteArray::number(lastChunk.size()) + "\r\n" + after + "\r\n" + lastChunk + get("/backup-line.txt"));
+        const auto answer = client.answer();
+        QVERIFY(answer);
+        QCOMPARE(answer->status, 411);
+        QVERIFY(client.closedWithin(5000));
+        QVERIFY(!client.take());
     }
 
     void slowHeadsDoNotStarveOthers()
