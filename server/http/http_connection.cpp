@@ -27,6 +27,7 @@ constexpr int lingerMs = 2000;
 HttpCore::HttpCore(HttpService &s, const HttpLimits &l)
     : service(s)
     , limits(l)
+    , quota(l)
     , quick(l.workers > 0 ? l.workers : qMax(4, 2 * QThread::idealThreadCount()), l.queueDepth)
     // Lower priority: a flood of slow work (logins hashing passwords) leaves the processor to
     // ordinary requests first.
@@ -38,6 +39,7 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpCore &core, QObject *pare
     : QObject(parent)
     , m_socket(socket)
     , m_core(core)
+    , m_peer(socket->peerAddress())
 {
     ++m_core.connections;
     m_socket->setParent(this);
@@ -55,12 +57,24 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpCore &core, QObject *pare
 HttpConnection::~HttpConnection()
 {
     dropSpool();
+    if (m_admitted)
+        m_core.quota.release(m_peer);
     --m_core.connections;
 }
 
-void HttpConnection::refuseBusy()
+void HttpConnection::admit()
 {
-    answer(HttpResponse::text(503, QByteArrayLiteral("too many connections\n")), true);
+    switch (m_core.quota.admit(m_peer)) {
+    case ConnectionQuota::Verdict::Admitted:
+        m_admitted = true;
+        break;
+    case ConnectionQuota::Verdict::ServerFull:
+        answer(HttpResponse::text(503, QByteArrayLiteral("too many connections\n")), true);
+        break;
+    case ConnectionQuota::Verdict::AddressFull:
+        answer(HttpResponse::text(503, QByteArrayLiteral("too many connections from your address\n")), true);
+        break;
+    }
 }
 
 void HttpConnection::arm(int ms)

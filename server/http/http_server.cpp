@@ -54,8 +54,7 @@ private:
     {
         while (QTcpSocket *socket = server->nextPendingConnection()) {
             auto *connection = new HttpConnection(socket, m_core, this);
-            if (m_core.connections > m_core.limits.maxConnections)
-                connection->refuseBusy();
+            connection->admit();
         }
     }
 

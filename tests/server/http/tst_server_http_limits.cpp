@@ -268,6 +268,60 @@ private slots:
         QVERIFY2(clock.elapsed() >= headTimeoutMs - 200, qPrintable(QString::number(clock.elapsed())));
     }
 
+    // One address holds at most its share of the connections. Its next ones are refused at
+    // once and take no place of another address's, however many it opens (a client that opened
+    // more than the whole server's cap from one address left others nothing).
+    void connectionsAreCappedPerAddress()
+    {
+        ServerConfig config;
+        config.http.maxConnections = 8;
+        config.http.maxConnectionsPerAddress = 3;
+        config.http.headTimeoutMs = 60000;
+        LocalServer local(config);
+        const QByteArray slowHead("GET /backup-line.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
+        std::vector<std::unique_ptr<RawHttpConnection>> held;
+        for (int i = 0; i < 3; ++i) {
+            held.push_back(std::make_unique<RawHttpConnection>(local.port()));
+            held.back()->send(slowHead);
+        }
+        std::vector<std::unique_ptr<RawHttpConnection>> refused;
+        for (int i = 0; i < 10; ++i) {
+            refused.push_back(std::make_unique<RawHttpConnection>(local.port()));
+            refused.back()->send(get("/backup-line.txt"));
+        }
+        // Asked while the refused ones are still open: more than the whole cap from one address.
+        std::vector<std::unique_ptr<RawHttpConnection>> others;
+        for (int i = 0; i < 3; ++i) {
+            others.push_back(std::make_unique<RawHttpConnection>(local.port(), QHostAddress("127.0.0.2")));
+            others.back()->send(get("/backup-line.txt"));
+        }
+        for (auto &other : others) {
+            const auto answer = other->answer();
+            QVERIFY(answer);
+            QCOMPARE(answer->status, 200);
+        }
+        for (auto &connection : refused) {
+            const auto answer = connection->answer();
+            QVERIFY(answer);
+            QCOMPARE(answer->status, 503);
+            QVERIFY(connection->closedWithin(5000));
+        }
+        // The held ones were kept; when one ends, its address has a place again.
+        held.front()->send("a\r\nConnection: close\r\n\r\n");
+        const auto finished = held.front()->answer();
+        QVERIFY(finished);
+        QCOMPARE(finished->status, 200);
+        QVERIFY(held.front()->closedWithin(5000));
+        QVERIFY(waitUntil(
+            [&local] {
+                RawHttpConnection again(local.port());
+                again.send(get("/backup-line.txt"));
+                const auto answer = again.answer();
+                return answer && answer->status == 200;
+            },
+            5000));
+    }
+
     void idleConnectionsAreClosed()
     {
         QElapsedTimer clock;
