@@ -29,10 +29,31 @@ HttpCore::HttpCore(HttpService &s, const HttpLimits &l)
     , limits(l)
     , quota(l)
     , quick(l.workers > 0 ? l.workers : qMax(4, 2 * QThread::idealThreadCount()), l.queueDepth)
-    // Lower priority: a flood of slow work (logins hashing passwords) leaves the processor to
-    // ordinary requests first.
+    // Lower priority: a flood of slow work or of logins hashing passwords leaves the processor
+    // to ordinary requests first.
     , slow(l.slowWorkers > 0 ? l.slowWorkers : qMax(2, QThread::idealThreadCount()), l.queueDepth, 10)
+    , hashing(l.hashingWorkers > 0 ? l.hashingWorkers : qMax(2, QThread::idealThreadCount()), l.queueDepth, 10)
 {
+}
+
+WorkerLane &HttpCore::lane(HttpService::Lane which)
+{
+    switch (which) {
+    case HttpService::Lane::Slow:
+        return slow;
+    case HttpService::Lane::Hashing:
+        return hashing;
+    case HttpService::Lane::Quick:
+        break;
+    }
+    return quick;
+}
+
+void HttpCore::stopWorkers()
+{
+    quick.stop();
+    slow.stop();
+    hashing.stop();
 }
 
 HttpConnection::HttpConnection(QTcpSocket *socket, HttpCore &core, QObject *parent)

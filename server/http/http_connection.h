@@ -24,12 +24,15 @@ struct HttpCore
     ConnectionQuota quota; // on the socket thread
     WorkerLane quick;
     WorkerLane slow;
+    WorkerLane hashing;
     QString spoolDir;
     std::atomic<bool> logging{true};
     // Sockets open, admitted or being refused.
     std::atomic<int> connections{0};
 
-    WorkerLane &lane(HttpService::Lane which) { return which == HttpService::Lane::Slow ? slow : quick; }
+    WorkerLane &lane(HttpService::Lane which);
+    // Drops the jobs not yet started and waits for the running ones, on every lane.
+    void stopWorkers();
 };
 
 // One client connection, on the server's socket thread: reads a head within its time and size,

@@ -20,10 +20,11 @@ struct HttpLimits
     // sends a few hundred requests at once), well below what would leave others nothing.
     int maxConnections = 1000;
     int maxConnectionsPerAddress = 256;
-    // Worker threads for ordinary requests and for slow work (password hashing, drawing,
-    // encoding, uploads); 0 picks a number from the machine's cores.
+    // Worker threads for ordinary requests, for slow work (drawing, encoding, uploads) and for
+    // password hashing; 0 picks a number from the machine's cores.
     int workers = 0;
     int slowWorkers = 0;
+    int hashingWorkers = 0;
     // Requests waiting for a worker of one kind; beyond it a request is answered 503.
     int queueDepth = 2048;
 };

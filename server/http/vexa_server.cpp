@@ -212,7 +212,7 @@ HttpService::Plan VexaServer::plan(const HttpHead &head) const
         break;
     case Route::Api: {
         const QString operation = apiOperation(head.path);
-        plan.lane = hashesPassword(operation) ? Lane::Slow : Lane::Quick;
+        plan.lane = hashesPassword(operation) ? Lane::Hashing : Lane::Quick;
         plan.maxBody = envelopeLimit(operation);
         break;
     }

@@ -409,6 +409,64 @@ private slots:
         QVERIFY2(cheapMs * 2 < floodMs, qPrintable(QStringLiteral("cheap %1 ms, flood %2 ms").arg(cheapMs).arg(floodMs)));
     }
 
+    // Drawing and hashing passwords each have workers of their own: while many pictures are
+    // drawn for the first time, a login takes about what it takes alone (with shared workers it
+    // waited for every drawing asked before it).
+    void loginsDoNotWaitForDrawings()
+    {
+        QVERIFY(ApiSession::registered(*m_server, "drawn_out").token().size() > 0);
+        int sent = 0;
+        const auto loginMs = [&] {
+            RawHttpConnection client(m_port);
+            QElapsedTimer clock;
+            clock.start();
+            client.send(envelopeRequest(line(), "/api/account/loginByPassword",
+                                        jsonText("{'username':'drawn_out','password':'secret123','n':")
+                                            + QByteArray::number(++sent) + "}"));
+            const auto answer = client.answer(60000);
+            const qint64 elapsed = clock.elapsed();
+            return answer && openedAnswer(answer->body)["status"].toInt() == 1 ? elapsed : -1;
+        };
+        QList<qint64> alone;
+        for (int i = 0; i < 3; ++i)
+            alone.append(loginMs());
+        std::sort(alone.begin(), alone.end());
+        QVERIFY(alone.first() > 0);
+        const qint64 baselineMs = alone[1];
+
+        // Pictures of the demo's posts that nobody has asked for yet, all at once.
+        std::vector<std::unique_ptr<RawHttpConnection>> flood;
+        for (const SqliteDb::Row &row : m_server->db().sql().query("SELECT m.media_url FROM post_medias m JOIN posts p ON p.id = m.post_id "
+                                                                   "WHERE p.is_subscribe = 0 AND m.type = 1 ORDER BY m.id LIMIT 160")) {
+            flood.push_back(std::make_unique<RawHttpConnection>(m_port));
+            flood.back()->send(get("/media/" + row.value(0).toByteArray()));
+        }
+        QVERIFY(waitUntil([&flood] { return std::all_of(flood.begin(), flood.end(), [](const auto &c) { return c->sent(); }); },
+                          10000));
+        QTest::qWait(100);
+        const qint64 duringMs = loginMs();
+        std::vector<std::optional<RawHttpConnection::Answer>> pictures(flood.size());
+        const auto drawn = [&] {
+            size_t done = 0;
+            for (size_t i = 0; i < flood.size(); ++i) {
+                if (!pictures[i])
+                    pictures[i] = flood[i]->take();
+                done += pictures[i] ? 1 : 0;
+            }
+            return done;
+        };
+        const size_t drawnByThen = drawn();
+        QVERIFY(waitUntil([&] { return drawn() == flood.size(); }, 60000));
+        for (const auto &picture : pictures)
+            QCOMPARE(picture->status, 200);
+        qInfo("login alone %lld ms, while %zu pictures were drawn %lld ms (%zu drawn by then)", baselineMs, flood.size(),
+              duringMs, drawnByThen);
+        QVERIFY(duringMs > 0);
+        // The drawings were still under way when the login was answered.
+        QVERIFY2(drawnByThen < flood.size() / 2, qPrintable(QString::number(drawnByThen)));
+        QVERIFY2(duringMs < 4 * baselineMs + 300, qPrintable(QStringLiteral("alone %1 ms, during %2 ms").arg(baselineMs).arg(duringMs)));
+    }
+
     // A large file is read from disk as each client takes it, and a range reads only itself.
     void largeFilesAreSentAsTheClientTakesThem()
     {
