@@ -351,6 +351,9 @@ CREATE TRIGGER adverts_insert_feed AFTER INSERT ON adverts BEGIN UPDATE data_ver
 CREATE TRIGGER adverts_update_feed AFTER UPDATE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
 CREATE TRIGGER adverts_delete_feed AFTER DELETE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
 )SQL"),
+        // 11: the demo picture and video addresses the media store draws and serves, filled
+        // from the content on the next start (MediaNames).
+        QStringLiteral("CREATE TABLE media_names (path TEXT PRIMARY KEY) WITHOUT ROWID;"),
     };
     return list;
 }

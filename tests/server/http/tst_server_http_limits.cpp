@@ -680,7 +680,7 @@ private slots:
         std::vector<std::unique_ptr<RawHttpConnection>> clients;
         for (int i = 0; i < 8; ++i) {
             clients.push_back(std::make_unique<RawHttpConnection>(m_port));
-            clients.back()->send(get("/media/pic/640x360/shared-first.jpg"));
+            clients.back()->send(get("/media/pic/1200x400/blogger-banner.jpg"));
         }
         QByteArray first;
         for (auto &client : clients) {
