@@ -73,6 +73,10 @@ void prepareData(const QString &dir)
                                "created_at) VALUES ('post', ?1, ?2, 3, ?3, ?4, ?5, '2024-05-01 12:00:00')"),
                 {QStringLiteral("第%1条 长列表里的一篇文章，标题有时很长，会占满两行甚至三行").arg(itemCount - i),
                  QStringLiteral("pic/750x260/scroll-%1.jpg").arg(i), benchCategory, i % 9 == 0 ? 1 : 0, i * 37});
+        // The server draws only the pictures its demo content names; these covers are such content.
+        server.db().sql().exec(QStringLiteral("INSERT OR IGNORE INTO media_names (path) SELECT cover FROM contents "
+                                              "WHERE category_id = ?1"),
+                               {benchCategory});
         return true;
     });
 }

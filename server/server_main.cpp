@@ -78,10 +78,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption maxConnections(
         QStringLiteral("max-connections"),
         QStringLiteral("Open connections at most (default %1).").arg(defaults.maxConnections), QStringLiteral("N"));
+    const QCommandLineOption maxConnectionsPerAddress(
+        QStringLiteral("max-connections-per-address"),
+        QStringLiteral("Open connections from one client address at most (default %1).").arg(defaults.maxConnectionsPerAddress),
+        QStringLiteral("N"));
     const QCommandLineOption workers(QStringLiteral("workers"),
                                      QStringLiteral("Worker threads for requests (default: by the processor's cores)."),
                                      QStringLiteral("N"));
-    parser.addOptions({dataDir, db, port, host, backup, quiet, headerTimeout, idleTimeout, maxConnections, workers});
+    parser.addOptions(
+        {dataDir, db, port, host, backup, quiet, headerTimeout, idleTimeout, maxConnections, maxConnectionsPerAddress, workers});
     parser.process(app);
 
     ServerConfig config;
@@ -121,6 +126,7 @@ int main(int argc, char *argv[])
     config.http.headTimeoutMs = positive(headerTimeout, defaults.headTimeoutMs, 1000);
     config.http.idleTimeoutMs = positive(idleTimeout, defaults.idleTimeoutMs, 1000);
     config.http.maxConnections = positive(maxConnections, defaults.maxConnections, 1);
+    config.http.maxConnectionsPerAddress = positive(maxConnectionsPerAddress, defaults.maxConnectionsPerAddress, 1);
     config.http.workers = positive(workers, defaults.workers, 1);
 
     VexaServer server;

@@ -51,6 +51,12 @@ ApiAnswer registerAccount(ApiRequest &request)
     checkCredentials(username, password);
     if (request.db.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE username = ?1"), {username}) > 0)
         throw ApiRefusal{QStringLiteral("账号已被注册")};
+    // Counted before the slow hashing, so that a burst in parallel cannot slip past the limit.
+    if (!request.clientAddress.isEmpty()) {
+        const QStringList scopes{LoginThrottle::registrationScope(request.clientAddress)};
+        if (const qint64 wait = LoginThrottle::admit(request.db, scopes, request.now))
+            throw ApiRefusal{QStringLiteral("注册次数过多，请 %1后再试").arg(waitText(wait))};
+    }
     const QString hash = Passwords::hash(password);
     qint64 id = 0;
     request.db.sql().transaction([&] {

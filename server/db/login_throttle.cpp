@@ -4,6 +4,7 @@
 
 namespace {
 const QString accountPrefix = QStringLiteral("account:");
+const QString registrationPrefix = QStringLiteral("register:");
 
 qint64 waitAfter(const LoginThrottle::Limit &limit, qint64 failures)
 {
@@ -15,7 +16,9 @@ qint64 waitAfter(const LoginThrottle::Limit &limit, qint64 failures)
 
 const LoginThrottle::Limit &limitOf(const QString &scope)
 {
-    return scope.startsWith(accountPrefix) ? LoginThrottle::perAccount : LoginThrottle::perAddress;
+    if (scope.startsWith(accountPrefix))
+        return LoginThrottle::perAccount;
+    return scope.startsWith(registrationPrefix) ? LoginThrottle::perAddressRegistrations : LoginThrottle::perAddress;
 }
 } // namespace
 
@@ -27,6 +30,11 @@ QString LoginThrottle::accountScope(const QString &username)
 QString LoginThrottle::addressScope(const QString &address)
 {
     return QStringLiteral("address:") + address;
+}
+
+QString LoginThrottle::registrationScope(const QString &address)
+{
+    return registrationPrefix + address;
 }
 
 qint64 LoginThrottle::admit(ServerDb &db, const QStringList &scopes, qint64 nowSeconds)

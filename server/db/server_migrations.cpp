@@ -351,7 +351,10 @@ CREATE TRIGGER adverts_insert_feed AFTER INSERT ON adverts BEGIN UPDATE data_ver
 CREATE TRIGGER adverts_update_feed AFTER UPDATE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
 CREATE TRIGGER adverts_delete_feed AFTER DELETE ON adverts BEGIN UPDATE data_versions SET version = version + 1 WHERE name = 'contents'; END;
 )SQL"),
-        // 11: answers of money operations by the client's key for one purchase, so a retry
+        // 11: the demo picture and video addresses the media store draws and serves, filled
+        // from the content on the next start (MediaNames).
+        QStringLiteral("CREATE TABLE media_names (path TEXT PRIMARY KEY) WITHOUT ROWID;"),
+        // 12: answers of money operations by the client's key for one purchase, so a retry
         // after a lost answer gets the answer again instead of paying again.
         QStringLiteral(R"SQL(
 CREATE TABLE money_requests (

@@ -27,17 +27,40 @@ constexpr int lingerMs = 2000;
 HttpCore::HttpCore(HttpService &s, const HttpLimits &l)
     : service(s)
     , limits(l)
+    , quota(l)
     , quick(l.workers > 0 ? l.workers : qMax(4, 2 * QThread::idealThreadCount()), l.queueDepth)
-    // Lower priority: a flood of slow work (logins hashing passwords) leaves the processor to
-    // ordinary requests first.
+    // Lower priority: a flood of slow work or of logins hashing passwords leaves the processor
+    // to ordinary requests first.
     , slow(l.slowWorkers > 0 ? l.slowWorkers : qMax(2, QThread::idealThreadCount()), l.queueDepth, 10)
+    , hashing(l.hashingWorkers > 0 ? l.hashingWorkers : qMax(2, QThread::idealThreadCount()), l.queueDepth, 10)
 {
+}
+
+WorkerLane &HttpCore::lane(HttpService::Lane which)
+{
+    switch (which) {
+    case HttpService::Lane::Slow:
+        return slow;
+    case HttpService::Lane::Hashing:
+        return hashing;
+    case HttpService::Lane::Quick:
+        break;
+    }
+    return quick;
+}
+
+void HttpCore::stopWorkers()
+{
+    quick.stop();
+    slow.stop();
+    hashing.stop();
 }
 
 HttpConnection::HttpConnection(QTcpSocket *socket, HttpCore &core, QObject *parent)
     : QObject(parent)
     , m_socket(socket)
     , m_core(core)
+    , m_peer(socket->peerAddress())
 {
     ++m_core.connections;
     m_socket->setParent(this);
@@ -55,12 +78,24 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpCore &core, QObject *pare
 HttpConnection::~HttpConnection()
 {
     dropSpool();
+    if (m_admitted)
+        m_core.quota.release(m_peer);
     --m_core.connections;
 }
 
-void HttpConnection::refuseBusy()
+void HttpConnection::admit()
 {
-    answer(HttpResponse::text(503, QByteArrayLiteral("too many connections\n")), true);
+    switch (m_core.quota.admit(m_peer)) {
+    case ConnectionQuota::Verdict::Admitted:
+        m_admitted = true;
+        break;
+    case ConnectionQuota::Verdict::ServerFull:
+        answer(HttpResponse::text(503, QByteArrayLiteral("too many connections\n")), true);
+        break;
+    case ConnectionQuota::Verdict::AddressFull:
+        answer(HttpResponse::text(503, QByteArrayLiteral("too many connections from your address\n")), true);
+        break;
+    }
 }
 
 void HttpConnection::arm(int ms)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http/connection_quota.h"
 #include "http/http_limits.h"
 #include "http/http_service.h"
 #include "http/worker_lane.h"
@@ -20,13 +21,18 @@ struct HttpCore
     HttpCore(HttpService &s, const HttpLimits &l);
     HttpService &service;
     const HttpLimits limits;
+    ConnectionQuota quota; // on the socket thread
     WorkerLane quick;
     WorkerLane slow;
+    WorkerLane hashing;
     QString spoolDir;
     std::atomic<bool> logging{true};
+    // Sockets open, admitted or being refused.
     std::atomic<int> connections{0};
 
-    WorkerLane &lane(HttpService::Lane which) { return which == HttpService::Lane::Slow ? slow : quick; }
+    WorkerLane &lane(HttpService::Lane which);
+    // Drops the jobs not yet started and waits for the running ones, on every lane.
+    void stopWorkers();
 };
 
 // One client connection, on the server's socket thread: reads a head within its time and size,
@@ -40,8 +46,9 @@ public:
     HttpConnection(QTcpSocket *socket, HttpCore &core, QObject *parent);
     ~HttpConnection() override;
 
-    // Answers 503 at once and closes: the server is at its connection cap.
-    void refuseBusy();
+    // Takes a place for this connection, or answers 503 at once and closes when the server or
+    // the client's address has none left.
+    void admit();
 
 private:
     enum class State { Idle, Head, Admit, Body, Work, Send, Closing };
@@ -65,6 +72,8 @@ private:
 
     QTcpSocket *m_socket;
     HttpCore &m_core;
+    QHostAddress m_peer;
+    bool m_admitted = false; // holds a place of the quota
     State m_state = State::Idle;
     QTimer m_timer;
     QByteArray m_buffer; // bytes read but not yet taken

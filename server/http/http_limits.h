@@ -14,12 +14,17 @@ struct HttpLimits
     int idleTimeoutMs = 15000;
     // A body being received or an answer being sent that does not move for this long ends.
     int transferTimeoutMs = 30000;
-    // Open connections; the next ones are answered 503 and closed at once.
+    // Open connections, of all clients and of one client address; the next ones are answered
+    // 503 and closed at once, and take no place of anyone else's. One address gets a quarter
+    // of the places: well above the few connections a desktop client opens (or a test that
+    // sends a few hundred requests at once), well below what would leave others nothing.
     int maxConnections = 1000;
-    // Worker threads for ordinary requests and for slow work (password hashing, drawing,
-    // encoding, uploads); 0 picks a number from the machine's cores.
+    int maxConnectionsPerAddress = 256;
+    // Worker threads for ordinary requests, for slow work (drawing, encoding, uploads) and for
+    // password hashing; 0 picks a number from the machine's cores.
     int workers = 0;
     int slowWorkers = 0;
+    int hashingWorkers = 0;
     // Requests waiting for a worker of one kind; beyond it a request is answered 503.
     int queueDepth = 2048;
 };

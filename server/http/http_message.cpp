@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 bool isTokenChar(char c)
 {
@@ -38,6 +40,11 @@ QByteArray HttpHead::header(QByteArrayView lowerName) const
             return field.second;
     }
     return {};
+}
+
+qsizetype HttpHead::count(QByteArrayView lowerName) const
+{
+    return std::count_if(headers.begin(), headers.end(), [lowerName](const auto &field) { return field.first == lowerName; });
 }
 
 HttpHead::Parsed HttpHead::parse(QByteArrayView text)
@@ -111,9 +118,14 @@ HttpHead::Parsed HttpHead::parse(QByteArrayView text)
         }
         head.headers.append({name, value});
     }
-    // Bodies come with their length; chunked bodies are not taken.
-    if (!head.header("transfer-encoding").isEmpty())
+    // Bodies come with their length; chunked bodies are not taken. Any Transfer-Encoding line,
+    // even an empty one, refuses the request: a peer in front of this server may frame the body
+    // by a line this server would skip, and a request hidden in that body would be answered.
+    if (head.count("transfer-encoding") > 0)
         return fail(411);
+    // An HTTP/1.1 request names its host exactly once (RFC 9112, 3.2).
+    if (head.minorVersion == 1 && head.count("host") != 1)
+        return fail(400);
     const QByteArray connection = head.header("connection");
     head.keepAlive = head.minorVersion == 1 ? !listsToken(connection, "close") : listsToken(connection, "keep-alive");
     head.expectsContinue = head.header("expect").compare("100-continue", Qt::CaseInsensitive) == 0;

@@ -22,6 +22,8 @@ struct HttpHead
 
     // The first value of a header by its lower-case name; empty when absent.
     QByteArray header(QByteArrayView lowerName) const;
+    // How many lines a header has by its lower-case name.
+    qsizetype count(QByteArrayView lowerName) const;
 
     struct Parsed;
     // The head of text, which ends with its blank line. An error status when it is malformed.

@@ -54,8 +54,7 @@ private:
     {
         while (QTcpSocket *socket = server->nextPendingConnection()) {
             auto *connection = new HttpConnection(socket, m_core, this);
-            if (m_core.connections > m_core.limits.maxConnections)
-                connection->refuseBusy();
+            connection->admit();
         }
     }
 
@@ -132,8 +131,7 @@ void HttpServer::stop()
     if (m_acceptor)
         QMetaObject::invokeMethod(m_acceptor, [this] { m_acceptor->stopListening(); }, Qt::BlockingQueuedConnection);
     // Workers first: a running job calls back into its connection, which must still be there.
-    m_core->quick.stop();
-    m_core->slow.stop();
+    m_core->stopWorkers();
     if (m_acceptor) {
         QMetaObject::invokeMethod(m_acceptor, [this] { delete m_acceptor; }, Qt::BlockingQueuedConnection);
         m_acceptor = nullptr;

@@ -13,8 +13,8 @@ class HttpAcceptor;
 struct HttpCore;
 
 // An HTTP/1.1 server: one thread owns every socket and moves bytes (heads, bodies to memory or
-// to disk, answers and files as the client takes them), and two lanes of worker threads run
-// the service. Nothing a client sends is held beyond the limits, and no client's work waits on
+// to disk, answers and files as the client takes them), and lanes of worker threads run the
+// service. Nothing a client sends is held beyond the limits, and no client's work waits on
 // another client's socket.
 class HttpServer
 {

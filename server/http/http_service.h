@@ -11,9 +11,10 @@ public:
     virtual ~HttpService() = default;
 
     // Which workers run a request: quick ones for ordinary requests, slow ones for work that
-    // takes long (password hashing, drawing, encoding, storing uploads), so that slow work
-    // never holds up an ordinary request.
-    enum class Lane { Quick, Slow };
+    // takes long (drawing, encoding, storing uploads), and workers of their own for password
+    // hashing, so that slow work never holds up an ordinary request, nor a flood of drawing a
+    // login.
+    enum class Lane { Quick, Slow, Hashing };
 
     struct Plan
     {

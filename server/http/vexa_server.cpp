@@ -5,6 +5,7 @@
 #include "http/byte_ranges.h"
 #include "http/envelope.h"
 #include "http/replay_guard.h"
+#include "media/media_names.h"
 #include "media/paid_media.h"
 #include "store/private_files.h"
 #include "upload/upload_endpoints.h"
@@ -148,6 +149,7 @@ bool VexaServer::start(ServerConfig config, QString *error)
     if (!DemoSeed::seedIfEmpty(mine, config.dataDir))
         return fail(QStringLiteral("demo content: %1").arg(mine.lastError()));
     m_media.setDataDir(config.dataDir);
+    m_media.setNames(MediaNames::load(mine));
     m_views = std::make_unique<ViewCounts>(config.effectiveDbPath(), config.viewFlushMs);
 
     m_http = std::make_unique<HttpServer>(static_cast<HttpService &>(*this), config.http);
@@ -193,10 +195,17 @@ HttpService::Plan VexaServer::plan(const HttpHead &head) const
     switch (routeOf(head)) {
     case Route::BackupLine:
         break;
-    case Route::Media:
+    case Route::Media: {
+        const QString path = head.path.mid(7);
+        // Any other name is refused here, before a worker draws, makes or looks up anything.
+        if (!m_media.serves(path)) {
+            plan.answer = notFound();
+            break;
+        }
         // Drawing a picture or encoding a clip the first time is slow work; sending a file is not.
-        plan.lane = m_media.isReady(head.path.mid(7)) ? Lane::Quick : Lane::Slow;
+        plan.lane = m_media.isReady(path) ? Lane::Quick : Lane::Slow;
         break;
+    }
     case Route::PictureUpload:
         plan = {Lane::Slow, m_config.uploads.pictureBytes + UploadLimits::formOverheadBytes, true, false, {}};
         break;
@@ -212,7 +221,7 @@ HttpService::Plan VexaServer::plan(const HttpHead &head) const
         break;
     case Route::Api: {
         const QString operation = apiOperation(head.path);
-        plan.lane = hashesPassword(operation) ? Lane::Slow : Lane::Quick;
+        plan.lane = hashesPassword(operation) ? Lane::Hashing : Lane::Quick;
         plan.maxBody = envelopeLimit(operation);
         break;
     }
@@ -268,7 +277,8 @@ HttpResponse VexaServer::handle(HttpRequest &request)
 
 HttpResponse VexaServer::serveMedia(const HttpRequest &request)
 {
-    // Who may see a file is decided here, from the request's path and query, before it is opened.
+    // Who may see a file is decided here, from the request's path and query, before it is made
+    // or opened: the store serves each file under one address only, so this guards the file.
     const QString path = request.head.path.mid(7);
     if (!PaidMedia::mayServe(db(), path, request.head.query, m_clock()))
         return HttpResponse::text(403, QByteArrayLiteral("this file opens only through an address handed to its buyer\n"));

@@ -5,11 +5,11 @@
 #include "media/picture_painter.h"
 #include "store/private_files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -68,14 +68,23 @@ QString clipSource(int clip)
     }
 }
 
-// The demo clip (1 to 4) a video address plays, 0 for none. Several media may play one clip
-// under addresses of their own ("clip2-e17.mp4"), so that guarding a paid one leaves the others
-// open; the file behind them is made once.
-int clipOf(const QString &path)
+// The ffmpeg arguments that make the video of a demo address into target. Several media play
+// one demo clip under addresses of their own ("clip2-e17.mp4"), a paid one beside free ones:
+// each address gets a video of its own, the clip in colours and a tone drawn from the address,
+// so that no free address hands out the bytes of a paid one.
+QStringList clipArguments(int clip, const QString &path, const QString &target)
 {
-    static const QRegularExpression shape(QStringLiteral("^video/clip([1-4])(?:-[a-z0-9]{1,32})?\\.mp4$"));
-    const QRegularExpressionMatch m = shape.match(path);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    const QByteArray digest = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256);
+    const auto number = [&digest](int at) { return quint8(digest[at]) << 8 | quint8(digest[at + 1]); };
+    return {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), clipSource(clip),
+            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=%1:sample_rate=44100").arg(220 + number(2) % 660),
+            QStringLiteral("-t"), QStringLiteral("6"), QStringLiteral("-vf"), QStringLiteral("hue=h=%1").arg(number(0) % 360),
+            QStringLiteral("-metadata"), QStringLiteral("comment=%1").arg(path), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+            QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
+            QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"),
+            QStringLiteral("-movflags"), QStringLiteral("+faststart"), target};
 }
 } // namespace
 
@@ -93,16 +102,22 @@ void MediaStore::setDataDir(const QString &dataDir)
         spool.remove(name);
 }
 
-// Cache names are made from the address with every "/" replaced, so no address reaches
-// outside the cache folder whatever it holds.
-QString MediaStore::picturePath(const QString &path) const
+void MediaStore::setNames(QSet<QString> names)
 {
-    return QDir(m_cacheDir).filePath(QString(path).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".enc"));
+    m_names = std::move(names);
 }
 
-QString MediaStore::videoPath(const QString &path) const
+bool MediaStore::serves(const QString &path) const
 {
-    return QDir(m_cacheDir).filePath(QStringLiteral("clip%1.mp4").arg(clipOf(path)));
+    return m_names.contains(path) || MediaPaths::isUpload(path);
+}
+
+// Cache names are made from the address with every "/" replaced ("_" is in no address), so no
+// address reaches outside the cache folder, and no two share a file.
+QString MediaStore::cachedFile(const QString &path) const
+{
+    const QString name = QString(path).replace(QLatin1Char('/'), QLatin1Char('_'));
+    return QDir(m_cacheDir).filePath(path.startsWith(QLatin1String("pic/")) ? name + QStringLiteral(".enc") : name);
 }
 
 QString MediaStore::uploadFile(const QString &uploadPath) const
@@ -112,11 +127,7 @@ QString MediaStore::uploadFile(const QString &uploadPath) const
 
 bool MediaStore::isReady(const QString &path) const
 {
-    if (path.startsWith(QLatin1String("pic/")))
-        return QFile::exists(picturePath(path));
-    if (path.startsWith(QLatin1String("video/")))
-        return QFile::exists(videoPath(path));
-    return true;
+    return MediaPaths::isUpload(path) || QFile::exists(cachedFile(path));
 }
 
 bool MediaStore::makeOnce(const QString &target, const std::function<bool(const QString &)> &make)
@@ -139,6 +150,8 @@ bool MediaStore::makeOnce(const QString &target, const std::function<bool(const 
 
 std::optional<MediaStore::File> MediaStore::get(const QString &path)
 {
+    if (!serves(path))
+        return std::nullopt;
     if (path.startsWith(QLatin1String("pic/")))
         return picture(path);
     if (path.startsWith(QLatin1String("video/")))
@@ -150,39 +163,31 @@ std::optional<MediaStore::File> MediaStore::get(const QString &path)
 
 std::optional<MediaStore::File> MediaStore::picture(const QString &path)
 {
-    static const QRegularExpression shape(QStringLiteral("^pic/(\\d{2,4})x(\\d{2,4})/([a-z0-9-]{1,64})\\.(jpg|png|gif)$"));
-    const QRegularExpressionMatch m = shape.match(path);
-    if (!m.hasMatch() || !PicturePainter::drawsSize(m.captured(1).toInt(), m.captured(2).toInt()))
+    const std::optional<MediaPaths::Picture> picture = MediaPaths::picture(path);
+    if (!picture || !PicturePainter::drawsSize(picture->width, picture->height))
         return std::nullopt;
-    const QString cached = picturePath(path);
-    const bool made = makeOnce(cached, [&m](const QString &target) {
-        const QByteArray plain = PicturePainter::draw(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3), m.captured(4));
+    const QString cached = cachedFile(path);
+    const bool made = makeOnce(cached, [&picture](const QString &target) {
+        const QByteArray plain = PicturePainter::draw(picture->width, picture->height, picture->name, picture->extension);
         return !plain.isEmpty() && writeFile(target, EncDecrypt::encryptImage(plain));
     });
-    return made ? fileAt(cached, mimeFor(m.captured(4))) : std::nullopt;
+    return made ? fileAt(cached, mimeFor(picture->extension)) : std::nullopt;
 }
 
 std::optional<MediaStore::File> MediaStore::video(const QString &path)
 {
-    const int clip = clipOf(path);
+    const int clip = MediaPaths::clipOf(path);
     if (!clip)
         return std::nullopt;
-    const QString cached = videoPath(path);
-    const bool made = makeOnce(cached, [clip](const QString &target) {
+    const QString cached = cachedFile(path);
+    const bool made = makeOnce(cached, [clip, &path](const QString &target) {
         // Without ffmpeg there are no demo videos; everything else still works.
         const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
         if (ffmpeg.isEmpty())
             return false;
         const QString temporary = target + QStringLiteral(".making.mp4");
         QProcess process;
-        process.start(ffmpeg, {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), clipSource(clip),
-                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                               QStringLiteral("sine=frequency=%1:sample_rate=44100").arg(220 * clip),
-                               QStringLiteral("-t"), QStringLiteral("6"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                               QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
-                               QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"),
-                               QStringLiteral("-movflags"), QStringLiteral("+faststart"), temporary});
+        process.start(ffmpeg, clipArguments(clip, path, temporary));
         if (!process.waitForFinished(120000) || process.exitCode() != 0) {
             process.kill();
             process.waitForFinished(5000);

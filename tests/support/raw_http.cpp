@@ -18,8 +18,9 @@ QByteArray RawHttpConnection::Answer::header(const QByteArray &name) const
     return {};
 }
 
-RawHttpConnection::RawHttpConnection(quint16 port)
+RawHttpConnection::RawHttpConnection(quint16 port, const QHostAddress &from)
 {
+    m_socket.bind(from);
     m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     // A connection that fails shows as not connected to the test.
     static_cast<void>(m_socket.waitForConnected(10000));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QJsonObject>
 #include <QTcpSocket>
 
@@ -21,7 +22,9 @@ public:
         QByteArray header(const QByteArray &name) const;
     };
 
-    explicit RawHttpConnection(quint16 port);
+    // Connects from the given address of the loopback (127.0.0.2 is another client to the
+    // server, for limits kept per address).
+    explicit RawHttpConnection(quint16 port, const QHostAddress &from = QHostAddress::LocalHost);
     bool isConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     void send(const QByteArray &bytes);
     // Whether everything sent has left for the server.

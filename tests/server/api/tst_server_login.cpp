@@ -1,6 +1,8 @@
 #include "api_session.h"
 #include "client_fixture.h"
 #include "db/login_throttle.h"
+#include "json_text.h"
+#include "raw_http.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -10,8 +12,9 @@
 #include <algorithm>
 #include <memory>
 
-// Password guessing is slowed per account and per address, a refused try answers at once with
-// the wait, and an unknown account takes as long to refuse as a wrong password.
+// Password guessing is slowed per account and per address, and so are registrations per
+// address; a refused try answers at once with the wait, and an unknown account takes as long to
+// refuse as a wrong password.
 class TestServerLogin : public QObject
 {
     Q_OBJECT
@@ -24,6 +27,12 @@ class TestServerLogin : public QObject
         return ApiSession(*m_server).call("/api/account/loginByPassword",
                                           QJsonObject{{"username", username}, {"password", password}});
     }
+    ResponseModel signUp(const QString &username)
+    {
+        return ApiSession(*m_server).call("/api/account/registerByPassword",
+                                          QJsonObject{{"username", username}, {"password", "secret123"}});
+    }
+    qint64 accounts() { return m_server->db().count("SELECT COUNT(*) FROM users"); }
     // The wait a refusal names, in seconds; 0 when it names none.
     static qint64 waitOf(const ResponseModel &reply)
     {
@@ -103,6 +112,37 @@ private slots:
         const auto held = std::count_if(answers.begin(), answers.end(), [](const ResponseModel &r) { return waitOf(r) > 0; });
         QCOMPARE(checked, LoginThrottle::perAccount.freeTries);
         QCOMPARE(held, 40 - LoginThrottle::perAccount.freeTries);
+    }
+
+    // Each registration hashes a password: an address may make a fair number of accounts, then
+    // waits as after failed logins, refused before any hashing and with nothing stored. Logins
+    // and other addresses are not held up.
+    void registrationsAreThrottledPerAddress()
+    {
+        // init() made the first account from this address.
+        for (int i = 1; i < LoginThrottle::perAddressRegistrations.freeTries; ++i) {
+            const ResponseModel made = signUp(QStringLiteral("member%1").arg(i));
+            QVERIFY2(made.ok(), qPrintable(made.msg));
+        }
+        const qint64 before = accounts();
+        const ResponseModel held = signUp("one_too_many");
+        QCOMPARE(held.status, 0);
+        QVERIFY2(waitOf(held) > 0 && waitOf(held) <= LoginThrottle::perAddressRegistrations.firstWait, qPrintable(held.msg));
+        QCOMPARE(accounts(), before);
+        QVERIFY(login("victim", "secret123").ok());
+
+        RawHttpConnection elsewhere(m_server->config().ports.first(), QHostAddress("127.0.0.2"));
+        elsewhere.send(envelopeRequest("/api.php", "/api/account/registerByPassword",
+                                       jsonText("{'username':'elsewhere','password':'secret123'}")));
+        const auto answer = elsewhere.answer(20000);
+        QVERIFY(answer);
+        QCOMPARE(openedAnswer(answer->body)["status"].toInt(), 1);
+
+        later(LoginThrottle::perAddressRegistrations.firstWait + 1);
+        const ResponseModel patient = signUp("patient");
+        QVERIFY2(patient.ok(), qPrintable(patient.msg));
+        // And the wait doubles for the next one.
+        QVERIFY(waitOf(signUp("impatient")) > LoginThrottle::perAddressRegistrations.firstWait);
     }
 
     // A wrong password and an unknown account take the same time to refuse: the medians of a

@@ -169,7 +169,8 @@ private slots:
         QVERIFY(ApiSession(*m_server).call("/api/callback/checkLine").ok());
     }
 
-    void headOverTheCapIsRefused_data()
+    // Heads over the cap or outside the rules are refused and their connections closed.
+    void headsOutsideTheLimitsAreRefused_data()
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<int>("status");
@@ -179,10 +180,17 @@ private slots:
         QTest::newRow("just under the cap") << get("/backup-line.txt", "X-Long: " + QByteArray(15 * 1024, 'a') + "\r\n") << 200;
         QTest::newRow("not HTTP/1") << QByteArray("GET / HTTP/2.0\r\n\r\n") << 505;
         QTest::newRow("folded header") << get("/backup-line.txt", "X-A: a\r\n b\r\n") << 400;
-        QTest::newRow("chunked body") << QByteArray("POST /api/callback/checkLine HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n") << 411;
-        QTest::newRow("two lengths") << QByteArray("POST /api/callback/checkLine HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n") << 400;
+        QTest::newRow("chunked body") << QByteArray("POST /api/callback/checkLine HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n") << 411;
+        QTest::newRow("two lengths") << QByteArray("POST /api/callback/checkLine HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n") << 400;
+        // An HTTP/1.1 request names its host once; HTTP/1.0 has no such rule.
+        QTest::newRow("1.1 without Host") << QByteArray("GET /backup-line.txt HTTP/1.1\r\n\r\n") << 400;
+        QTest::newRow("1.1 with two Hosts") << get("/backup-line.txt", "Host: 127.0.0.1\r\n") << 400;
+        QTest::newRow("1.1 with two Hosts, one empty") << QByteArray("GET /backup-line.txt HTTP/1.1\r\nHost:\r\nhost: 127.0.0.1\r\n\r\n") << 400;
+        QTest::newRow("1.1 with one Host, in other case") << QByteArray("GET /backup-line.txt HTTP/1.1\r\nhOsT: 127.0.0.1\r\n\r\n") << 200;
+        QTest::newRow("1.0 without Host") << QByteArray("GET /backup-line.txt HTTP/1.0\r\n\r\n") << 200;
+        QTest::newRow("1.0 with two Hosts") << QByteArray("GET /backup-line.txt HTTP/1.0\r\nHost: a\r\nHost: b\r\n\r\n") << 200;
     }
-    void headOverTheCapIsRefused()
+    void headsOutsideTheLimitsAreRefused()
     {
         QFETCH(QByteArray, request);
         QFETCH(int, status);
@@ -195,6 +203,36 @@ private slots:
             QCOMPARE(answer->body.trimmed(), m_server->config().effectiveBackupLine().toUtf8());
         else
             QVERIFY(client.closedWithin(5000));
+    }
+
+    // A body is framed by its length only when no Transfer-Encoding line comes with it: with
+    // one, wherever it stands and whatever it holds, the request is refused and the connection
+    // closed. A front that frames by that line would otherwise see one request where this
+    // server saw two, and the one hidden in the body would be answered.
+    void transferEncodingIsNeverFramedByLength_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("empty line before chunked") << QByteArray("Transfer-Encoding:\r\nTransfer-Encoding: chunked\r\n") << QByteArray();
+        QTest::newRow("chunked before an empty line") << QByteArray("Transfer-Encoding: chunked\r\nTransfer-Encoding:\r\n") << QByteArray();
+        QTest::newRow("empty line alone") << QByteArray("Transfer-Encoding: \r\n") << QByteArray();
+        QTest::newRow("identity") << QByteArray("Transfer-Encoding: identity\r\n") << QByteArray();
+        QTest::newRow("after the length, in other case") << QByteArray() << QByteArray("transfer-encoding: Chunked\r\n");
+    }
+    void transferEncodingIsNeverFramedByLength()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        // The length covers the chunked body's end alone; the hidden request follows it.
+        const QByteArray lastChunk("0\r\n\r\n");
+        RawHttpConnection client(m_port);
+        client.send("POST /api.php/api/callback/checkLine HTTP/1.1\r\nHost: 127.0.0.1\r\n" + before + "Content-Length: "
+                    + QByteArray::number(lastChunk.size()) + "\r\n" + after + "\r\n" + lastChunk + get("/backup-line.txt"));
+        const auto answer = client.answer();
+        QVERIFY(answer);
+        QCOMPARE(answer->status, 411);
+        QVERIFY(client.closedWithin(5000));
+        QVERIFY(!client.take());
     }
 
     void slowHeadsDoNotStarveOthers()
@@ -228,6 +266,60 @@ private slots:
             QVERIFY(connection->closedWithin(5000));
         }
         QVERIFY2(clock.elapsed() >= headTimeoutMs - 200, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // One address holds at most its share of the connections. Its next ones are refused at
+    // once and take no place of another address's, however many it opens (a client that opened
+    // more than the whole server's cap from one address left others nothing).
+    void connectionsAreCappedPerAddress()
+    {
+        ServerConfig config;
+        config.http.maxConnections = 8;
+        config.http.maxConnectionsPerAddress = 3;
+        config.http.headTimeoutMs = 60000;
+        LocalServer local(config);
+        const QByteArray slowHead("GET /backup-line.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
+        std::vector<std::unique_ptr<RawHttpConnection>> held;
+        for (int i = 0; i < 3; ++i) {
+            held.push_back(std::make_unique<RawHttpConnection>(local.port()));
+            held.back()->send(slowHead);
+        }
+        std::vector<std::unique_ptr<RawHttpConnection>> refused;
+        for (int i = 0; i < 10; ++i) {
+            refused.push_back(std::make_unique<RawHttpConnection>(local.port()));
+            refused.back()->send(get("/backup-line.txt"));
+        }
+        // Asked while the refused ones are still open: more than the whole cap from one address.
+        std::vector<std::unique_ptr<RawHttpConnection>> others;
+        for (int i = 0; i < 3; ++i) {
+            others.push_back(std::make_unique<RawHttpConnection>(local.port(), QHostAddress("127.0.0.2")));
+            others.back()->send(get("/backup-line.txt"));
+        }
+        for (auto &other : others) {
+            const auto answer = other->answer();
+            QVERIFY(answer);
+            QCOMPARE(answer->status, 200);
+        }
+        for (auto &connection : refused) {
+            const auto answer = connection->answer();
+            QVERIFY(answer);
+            QCOMPARE(answer->status, 503);
+            QVERIFY(connection->closedWithin(5000));
+        }
+        // The held ones were kept; when one ends, its address has a place again.
+        held.front()->send("a\r\nConnection: close\r\n\r\n");
+        const auto finished = held.front()->answer();
+        QVERIFY(finished);
+        QCOMPARE(finished->status, 200);
+        QVERIFY(held.front()->closedWithin(5000));
+        QVERIFY(waitUntil(
+            [&local] {
+                RawHttpConnection again(local.port());
+                again.send(get("/backup-line.txt"));
+                const auto answer = again.answer();
+                return answer && answer->status == 200;
+            },
+            5000));
     }
 
     void idleConnectionsAreClosed()
@@ -315,6 +407,64 @@ private slots:
         QVERIFY2(doneBefore < logins / 2, qPrintable(QStringLiteral("%1 of %2 logins done before a cheap call answered in %3 ms")
                                                         .arg(doneBefore).arg(logins).arg(cheapMs)));
         QVERIFY2(cheapMs * 2 < floodMs, qPrintable(QStringLiteral("cheap %1 ms, flood %2 ms").arg(cheapMs).arg(floodMs)));
+    }
+
+    // Drawing and hashing passwords each have workers of their own: while many pictures are
+    // drawn for the first time, a login takes about what it takes alone (with shared workers it
+    // waited for every drawing asked before it).
+    void loginsDoNotWaitForDrawings()
+    {
+        QVERIFY(ApiSession::registered(*m_server, "drawn_out").token().size() > 0);
+        int sent = 0;
+        const auto loginMs = [&] {
+            RawHttpConnection client(m_port);
+            QElapsedTimer clock;
+            clock.start();
+            client.send(envelopeRequest(line(), "/api/account/loginByPassword",
+                                        jsonText("{'username':'drawn_out','password':'secret123','n':")
+                                            + QByteArray::number(++sent) + "}"));
+            const auto answer = client.answer(60000);
+            const qint64 elapsed = clock.elapsed();
+            return answer && openedAnswer(answer->body)["status"].toInt() == 1 ? elapsed : -1;
+        };
+        QList<qint64> alone;
+        for (int i = 0; i < 3; ++i)
+            alone.append(loginMs());
+        std::sort(alone.begin(), alone.end());
+        QVERIFY(alone.first() > 0);
+        const qint64 baselineMs = alone[1];
+
+        // Pictures of the demo's posts that nobody has asked for yet, all at once.
+        std::vector<std::unique_ptr<RawHttpConnection>> flood;
+        for (const SqliteDb::Row &row : m_server->db().sql().query("SELECT m.media_url FROM post_medias m JOIN posts p ON p.id = m.post_id "
+                                                                   "WHERE p.is_subscribe = 0 AND m.type = 1 ORDER BY m.id LIMIT 160")) {
+            flood.push_back(std::make_unique<RawHttpConnection>(m_port));
+            flood.back()->send(get("/media/" + row.value(0).toByteArray()));
+        }
+        QVERIFY(waitUntil([&flood] { return std::all_of(flood.begin(), flood.end(), [](const auto &c) { return c->sent(); }); },
+                          10000));
+        QTest::qWait(100);
+        const qint64 duringMs = loginMs();
+        std::vector<std::optional<RawHttpConnection::Answer>> pictures(flood.size());
+        const auto drawn = [&] {
+            size_t done = 0;
+            for (size_t i = 0; i < flood.size(); ++i) {
+                if (!pictures[i])
+                    pictures[i] = flood[i]->take();
+                done += pictures[i] ? 1 : 0;
+            }
+            return done;
+        };
+        const size_t drawnByThen = drawn();
+        QVERIFY(waitUntil([&] { return drawn() == flood.size(); }, 60000));
+        for (const auto &picture : pictures)
+            QCOMPARE(picture->status, 200);
+        qInfo("login alone %lld ms, while %zu pictures were drawn %lld ms (%zu drawn by then)", baselineMs, flood.size(),
+              duringMs, drawnByThen);
+        QVERIFY(duringMs > 0);
+        // The drawings were still under way when the login was answered.
+        QVERIFY2(drawnByThen < flood.size() / 2, qPrintable(QString::number(drawnByThen)));
+        QVERIFY2(duringMs < 4 * baselineMs + 300, qPrintable(QStringLiteral("alone %1 ms, during %2 ms").arg(baselineMs).arg(duringMs)));
     }
 
     // A large file is read from disk as each client takes it, and a range reads only itself.
@@ -530,7 +680,7 @@ private slots:
         std::vector<std::unique_ptr<RawHttpConnection>> clients;
         for (int i = 0; i < 8; ++i) {
             clients.push_back(std::make_unique<RawHttpConnection>(m_port));
-            clients.back()->send(get("/media/pic/640x360/shared-first.jpg"));
+            clients.back()->send(get("/media/pic/1200x400/blogger-banner.jpg"));
         }
         QByteArray first;
         for (auto &client : clients) {

@@ -68,7 +68,8 @@ private slots:
         QTest::newRow("cover") << "pic/640x360/cover-1.jpg" << QSize(640, 360) << 1;
         QTest::newRow("portrait") << "pic/360x640/episode-1-1.jpg" << QSize(360, 640) << 1;
         QTest::newRow("avatar") << "pic/200x200/avatar-3.jpg" << QSize(200, 200) << 1;
-        QTest::newRow("animated") << "pic/300x400/ad-pop-1.gif" << QSize(300, 400) << 4;
+        QTest::newRow("animated") << m_server->db().sql().scalar("SELECT img FROM adverts WHERE img LIKE '%.gif'").toString()
+                                  << QSize(300, 400) << 4;
     }
     void seededPicturesDecipherToTheirSize()
     {
@@ -90,6 +91,8 @@ private slots:
         QCOMPARE(httpGet(m_site["img_base"].toString() + path).body, reply.body);
     }
 
+    // Only the addresses the demo content gives, in exactly its spelling, are served; nothing
+    // is drawn or kept for any other.
     void onlyKnownAddressesAreServed_data()
     {
         QTest::addColumn<QString>("path");
@@ -102,20 +105,29 @@ private slots:
         QTest::newRow("known sizes swapped") << "/media/pic/32x96/badge.jpg";
         QTest::newRow("unknown extension") << "/media/pic/100x100/x.bmp";
         QTest::newRow("unknown clip") << "/media/video/clip9.mp4";
+        QTest::newRow("name the demo never gives") << "/media/pic/640x360/never-named.jpg";
+        QTest::newRow("size with a leading zero") << "/media/pic/0640x360/cover-1.jpg";
+        QTest::newRow("given name under another extension") << "/media/pic/640x360/cover-1.png";
+        QTest::newRow("clip under a tag the demo never gives") << "/media/video/clip1-never.mp4";
+        QTest::newRow("clip the demo gives only under tags") << "/media/video/clip4.mp4";
         QTest::newRow("missing upload") << "/media/upload/0123456789abcdef0123456789abcdef.png";
         QTest::newRow("demo account file") << "/media/demo-account.txt";
     }
     void onlyKnownAddressesAreServed()
     {
         QFETCH(QString, path);
+        const QDir cache(QDir(m_server->config().dataDir).filePath("media-cache"));
+        const QStringList kept = cache.entryList(QDir::Files);
         QCOMPARE(httpGet(m_server->config().primaryBase() + path).status, 404);
+        QCOMPARE(cache.entryList(QDir::Files), kept);
     }
 
-    // Every picture the demo content names is one of the sizes the server draws.
+    // Every picture the demo content names is one of the sizes the server draws, and is among
+    // the addresses the server serves.
     void demoPicturesAreAllDrawn()
     {
         SqliteDb &sql = m_server->db().sql();
-        const QRegularExpression address("pic/(\\d+)x(\\d+)/");
+        const QRegularExpression address("pic/(\\d+)x(\\d+)/[a-z0-9-]+\\.(jpg|png|gif)");
         int found = 0;
         for (const SqliteDb::Row &table : sql.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
             for (const SqliteDb::Row &column : sql.query(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table[0].toString()))) {
@@ -123,8 +135,10 @@ private slots:
                 for (const SqliteDb::Row &value : sql.query(where)) {
                     for (const QRegularExpressionMatch &m : address.globalMatch(value[0].toString())) {
                         ++found;
-                        QVERIFY2(PicturePainter::drawsSize(m.captured(1).toInt(), m.captured(2).toInt()),
-                                 qPrintable(table[0].toString() + "." + column[0].toString() + ": " + m.captured(0)));
+                        const QString where = table[0].toString() + "." + column[0].toString() + ": " + m.captured(0);
+                        QVERIFY2(PicturePainter::drawsSize(m.captured(1).toInt(), m.captured(2).toInt()), qPrintable(where));
+                        QVERIFY2(sql.scalar("SELECT COUNT(*) FROM media_names WHERE path = ?1", {m.captured(0)}).toInt() == 1,
+                                 qPrintable(where));
                     }
                 }
             }
@@ -345,6 +359,16 @@ private slots:
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.body.mid(4, 4), QByteArray("ftyp"));
         QVERIFY(reply.body.size() > 10000);
+        // Another address of the same clip is a file of its own: one of them may be sold while
+        // the other is free.
+        const QString sameClip = m_server->db().sql().scalar("SELECT m.media_url FROM post_medias m JOIN posts p ON p.id = m.post_id "
+                                                             "WHERE p.is_subscribe = 0 AND m.media_url LIKE 'video/clip2-%' "
+                                                             "ORDER BY m.id LIMIT 1").toString();
+        QVERIFY(!sameClip.isEmpty());
+        const HttpReply other = httpGet(m_site["img_base"].toString() + sameClip);
+        QCOMPARE(other.status, 200);
+        QCOMPARE(other.body.mid(4, 4), QByteArray("ftyp"));
+        QVERIFY(other.body != reply.body);
     }
 
     // Two fresh databases hold the same demo content.

@@ -43,12 +43,14 @@ private slots:
         m_client = std::make_unique<ClientFixture>();
         m_server = &m_client->startServer();
         m_base = m_server->config().primaryBase() + "/media/";
-        // The demo clips, made beforehand, so that no ffmpeg is needed to serve them.
-        const QString cache = QDir(m_server->config().dataDir).filePath("media-cache");
-        for (int clip = 1; clip <= 4; ++clip) {
-            QFile file(QDir(cache).filePath(QStringLiteral("clip%1.mp4").arg(clip)));
+        // The demo videos, made beforehand, so that no ffmpeg is needed to serve them; each
+        // holds its own address.
+        const QDir cache(QDir(m_server->config().dataDir).filePath("media-cache"));
+        for (const SqliteDb::Row &row : m_server->db().sql().query("SELECT path FROM media_names WHERE path LIKE 'video/%'")) {
+            const QString path = row.value(0).toString();
+            QFile file(cache.filePath(QString(path).replace('/', '_')));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("\0\0\0\x18" "ftypisom", 12) + QByteArray(4000, 'c'));
+            file.write(QByteArray("\0\0\0\x18" "ftypisom", 12) + path.toUtf8());
         }
     }
 
@@ -82,6 +84,42 @@ private slots:
         QFETCH(QString, address);
         QFETCH(int, status);
         QCOMPARE(httpGet(address).status, status);
+    }
+
+    // A guarded file opens under its own address and no other: the other names an attacker
+    // tried for the same bytes (the clip's bare name, another tag, a size with a leading zero,
+    // another spelling) are refused, and a free address of the same clip is a file of its own.
+    void guardedFilesOpenUnderNoOtherName_data()
+    {
+        QTest::addColumn<QString>("guarded");
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<int>("status");
+        const QString episode = text("SELECT video FROM episodes WHERE coins > 0 AND video LIKE 'video/clip4-%' ORDER BY id LIMIT 1");
+        const QString freeEpisode = text("SELECT video FROM episodes WHERE coins = 0 AND is_pre = 0 AND video LIKE 'video/clip4-%' "
+                                         "ORDER BY id LIMIT 1");
+        const QString cover = membersOnlyPicture(0);
+        QVERIFY(!episode.isEmpty() && !freeEpisode.isEmpty() && cover.startsWith("pic/"));
+        const QString size = cover.section('/', 1, 1);
+        QTest::newRow("the clip's bare name") << episode << "video/clip4.mp4" << 404;
+        QTest::newRow("another tag") << episode << "video/clip4-s0e0.mp4" << 404;
+        QTest::newRow("in capitals") << episode << QString(episode).replace("clip", "CLIP") << 404;
+        QTest::newRow("a free episode of the clip") << episode << freeEpisode << 200;
+        QTest::newRow("size with a leading zero") << cover << QString(cover).replace(size, "0" + size) << 404;
+        QTest::newRow("height with a leading zero") << cover << QString(cover).replace(size, size.section('x', 0, 0) + "x0" + size.section('x', 1)) << 404;
+        QTest::newRow("another extension") << cover << QString(cover).replace(".jpg", ".png") << 404;
+    }
+    void guardedFilesOpenUnderNoOtherName()
+    {
+        QFETCH(QString, guarded);
+        QFETCH(QString, alias);
+        QFETCH(int, status);
+        const HttpReply plain = httpGet(m_base + guarded);
+        QCOMPARE(plain.status, 403);
+        const HttpReply bought = httpGet(MediaSigning::address(m_server->db(), m_base, guarded, QDateTime::currentSecsSinceEpoch()));
+        QCOMPARE(bought.status, 200);
+        const HttpReply other = httpGet(m_base + alias);
+        QCOMPARE(other.status, status);
+        QVERIFY(other.body != bought.body);
     }
 
     // The plain address of an episode that costs coins is refused to everyone; the series

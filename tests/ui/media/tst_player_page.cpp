@@ -86,7 +86,7 @@ private slots:
 
     void playsWithKeysAndClosesWithEscape()
     {
-                const QString cover = m_media + QStringLiteral("pic/640x360/poster.jpg");
+                const QString cover = m_media + QStringLiteral("pic/640x360/showcase-poster.jpg");
         const QString url = m_media + QStringLiteral("video/clip1.mp4");
         openPlayer(cover, url);
         QCOMPARE(top()->property("coverAddress").toString(), cover);
@@ -118,7 +118,7 @@ private slots:
         // This server answers late, so the page is still loading when it closes.
         TestHttpServer slow;
         slow.on("/late.mp4", TestHttpServer::Response{200, QByteArray(1024, 'x'), "video/mp4", 3000});
-        openPlayer(m_media + QStringLiteral("pic/640x360/poster.jpg"), slow.url("/late.mp4"));
+        openPlayer(m_media + QStringLiteral("pic/640x360/showcase-poster.jpg"), slow.url("/late.mp4"));
         QTRY_VERIFY(!slow.requestsTo("/late.mp4").isEmpty());
         QQuickItem *back = findItem(top(), "backArrow");
         QVERIFY(back && back->isVisible());
