@@ -56,13 +56,46 @@ void seedUsers(SeedContext &seed, const QString &demoPasswordHash)
     seed.run(QStringLiteral("UPDATE users SET gift_money = money"), {});
 }
 
+namespace {
+bool writeAccountFile(const QString &dataDir, const QString &username, const QString &password)
+{
+    const QString file = DemoSeed::accountFile(dataDir);
+    if (!PrivateFiles::ensureFile(file))
+        return false;
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return out.write(QStringLiteral("%1\n%2\n").arg(username, password).toUtf8()) > 0;
+}
+
+// The first seeds named the demo account "demo", shorter than the login page takes. Its
+// account keeps everything but the name, which becomes today's unless someone registered
+// that name meanwhile.
+bool renameShortDemoAccount(ServerDb &db, const QString &dataDir)
+{
+    QFile in(DemoSeed::accountFile(dataDir));
+    if (!in.open(QIODevice::ReadOnly))
+        return true;
+    const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+    in.close();
+    const QString newName = QString::fromLatin1(DemoSeed::demoUsername);
+    if (lines.value(0) != QLatin1String("demo")
+        || db.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE username = ?1"), {newName}) > 0)
+        return true;
+    return db.sql().exec(QStringLiteral("UPDATE users SET username = ?1 WHERE id = ?2 AND username = 'demo'"),
+                         {newName, SeedIds::demo})
+           && writeAccountFile(dataDir, newName, lines.value(1));
+}
+} // namespace
+
 bool DemoSeed::seedIfEmpty(ServerDb &db, const QString &dataDir)
 {
     // Demo content goes only into a database that holds no users yet: an existing
     // installation keeps exactly its own accounts and content.
     if (db.count(QStringLiteral("SELECT COUNT(*) FROM categories")) > 0
         || db.count(QStringLiteral("SELECT COUNT(*) FROM users")) > 0)
-        return true;
+        return renameShortDemoAccount(db, dataDir);
+    // Lower-case letters and digits: the login page's fields keep every character of it.
     const QString password = Passwords::randomText(12);
     SeedContext seed{db, QDateTime::currentDateTime()};
     const bool ok = db.sql().transaction([&] {
@@ -78,16 +111,7 @@ bool DemoSeed::seedIfEmpty(ServerDb &db, const QString &dataDir)
         seedArticles(seed);
         return true;
     });
-    if (!ok)
-        return false;
-    const QString file = accountFile(dataDir);
-    if (!PrivateFiles::ensureFile(file))
-        return false;
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    out.write(QStringLiteral("%1\n%2\n").arg(QString::fromLatin1(demoUsername), password).toUtf8());
-    return true;
+    return ok && writeAccountFile(dataDir, QString::fromLatin1(demoUsername), password);
 }
 
 QString DemoSeed::accountFile(const QString &dataDir)

@@ -17,6 +17,7 @@ class TestServerProcess : public QObject
     QTemporaryDir m_dir;
     QProcess m_server;
     QString m_line;
+    QString m_demoName;
     QString m_demoPassword;
     QByteArray m_log;
 
@@ -38,12 +39,13 @@ private slots:
         m_server.start();
         QVERIFY(m_server.waitForStarted());
         const QRegularExpression line("vexa-server: line (http://127\\.0\\.0\\.1:\\d+/api\\.php)");
-        const QRegularExpression account("demo account \"demo\", password \"([a-z0-9]+)\"");
+        const QRegularExpression account("demo account \"([a-zA-Z0-9]+)\", password \"([a-z0-9]+)\"");
         QVERIFY(QTest::qWaitFor([&] {
             m_log += m_server.readAllStandardError();
             const QString text = QString::fromUtf8(m_log);
             m_line = line.match(text).captured(1);
-            m_demoPassword = account.match(text).captured(1);
+            m_demoName = account.match(text).captured(1);
+            m_demoPassword = account.match(text).captured(2);
             return !m_line.isEmpty() && !m_demoPassword.isEmpty();
         }, 20000));
     }
@@ -59,11 +61,11 @@ private slots:
         ClientFixture client({m_line});
         AppGlobal::currentLine = m_line;
         const ResponseModel login = call("/api/account/loginByPassword",
-                                         ParamMap{{"username", "demo"}, {"password", m_demoPassword}});
+                                         ParamMap{{"username", m_demoName}, {"password", m_demoPassword}});
         QVERIFY2(login.ok(), qPrintable(login.msg));
         const QString token = login.data.toString();
         const ResponseModel user = call("/api/user/userInfo", ParamMap{{"token", token}});
-        QCOMPARE(user.data.toObject()["username"].toString(), QString("demo"));
+        QCOMPARE(user.data.toObject()["username"].toString(), m_demoName);
         QTest::qWait(300);
         const QString after = QString::fromUtf8(m_log + m_server.readAllStandardError());
         // Everything the server wrote after announcing the demo account.

@@ -64,10 +64,10 @@ private slots:
     void refusedLogins_data()
     {
         QTest::addColumn<QByteArray>("params");
-        QTest::newRow("wrong password") << QByteArray("{'username':'demo','password':'wrong-password'}");
+        QTest::newRow("wrong password") << QByteArray("{'username':'demouser','password':'wrong-password'}");
         QTest::newRow("unknown account") << QByteArray("{'username':'nobody','password':'whatever1'}");
         QTest::newRow("guest row has no password") << QByteArray("{'username':'','password':''}");
-        QTest::newRow("password as number") << QByteArray("{'username':'demo','password':123456}");
+        QTest::newRow("password as number") << QByteArray("{'username':'demouser','password':123456}");
     }
     void refusedLogins()
     {

@@ -1,5 +1,6 @@
 #include "api_session.h"
 #include "client_fixture.h"
+#include "demo/demo_seed.h"
 #include "records/ads_model.h"
 #include "records/config_model.h"
 #include "records/notice_model.h"
@@ -207,7 +208,7 @@ private slots:
         QVERIFY(!config->popAds.isEmpty());
         const auto user = UserModel::fromJson(demo.call("/api/user/userInfo").data.toObject());
         QVERIFY(user.has_value());
-        QCOMPARE(user->username, QString("demo"));
+        QCOMPARE(user->username, QString::fromLatin1(DemoSeed::demoUsername));
         QVERIFY(UserModel::fromJson(ApiSession(*m_server).call("/api/user/userInfo").data.toObject()).has_value());
         QVERIFY(SysNoticeModel::fromJson(demo.call("/api/message/getUnreadCount").data.toObject()).has_value());
         // An article's notice is read as an alert; its body carries playable videos and chips.

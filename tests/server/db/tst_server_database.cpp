@@ -88,6 +88,41 @@ private slots:
         QFile account(DemoSeed::accountFile(dir.path()));
         QCOMPARE(account.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     }
+
+    // A database whose demo account the first seeds named "demo" (too short for the login
+    // page) has it renamed at the next start, its account file with it; the password stays.
+    // The name is left alone when someone took the new one meanwhile.
+    void renamesTheFirstSeedsDemoAccount_data()
+    {
+        QTest::addColumn<bool>("nameTaken");
+        QTest::newRow("name free") << false;
+        QTest::newRow("name taken") << true;
+    }
+    void renamesTheFirstSeedsDemoAccount()
+    {
+        QFETCH(bool, nameTaken);
+        QTemporaryDir dir;
+        ServerDb db;
+        QVERIFY(db.open(QDir(dir.path()).filePath("old.sqlite")));
+        QVERIFY(DemoSeed::seedIfEmpty(db, dir.path()));
+        const QString name = QString::fromLatin1(DemoSeed::demoUsername);
+        QFile account(DemoSeed::accountFile(dir.path()));
+        QVERIFY(account.open(QIODevice::ReadOnly));
+        const QString password = QString::fromUtf8(account.readAll()).split('\n').value(1);
+        account.close();
+        QVERIFY(db.sql().exec("UPDATE users SET username = 'demo' WHERE username = ?1", {name}));
+        if (nameTaken)
+            QVERIFY(db.sql().exec("UPDATE users SET username = ?1 WHERE username = 'official'", {name}));
+        QVERIFY(account.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        account.write(QStringLiteral("demo\n%1\n").arg(password).toUtf8());
+        account.close();
+
+        QVERIFY(DemoSeed::seedIfEmpty(db, dir.path()));
+        const QString kept = nameTaken ? QStringLiteral("demo") : name;
+        QCOMPARE(db.sql().scalar("SELECT COUNT(*) FROM users WHERE username = ?1 AND password_hash <> ''", {kept}).toInt(), 1);
+        QVERIFY(account.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(account.readAll()), QStringLiteral("%1\n%2\n").arg(kept, password));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestServerDatabase)
