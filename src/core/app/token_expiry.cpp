@@ -27,9 +27,10 @@ void TokenExpiry::setPresenter(Presenter p)
     state().presenter = std::move(p);
 }
 
-void TokenExpiry::check(const QJsonObject &answer)
+void TokenExpiry::check(const QJsonObject &answer, const QString &sentToken)
 {
-    if (answer.value(QStringLiteral("msg")).toString() != message)
+    if (answer.value(QStringLiteral("msg")).toString() != message || sentToken.isEmpty()
+        || sentToken != AppGlobal::storedToken())
         return;
     State &s = state();
     if (s.starting) {
@@ -40,24 +41,19 @@ void TokenExpiry::check(const QJsonObject &answer)
     if (!AppGlobal::appContext || !s.presenter || s.asking)
         return;
     s.asking = true;
-    s.presenter([](bool confirmed) {
-        if (confirmed)
-            confirm();
-        else
-            state().asking = false;
-    });
+    s.presenter(end);
 }
 
-void TokenExpiry::confirm()
+void TokenExpiry::end(bool toLogin)
 {
     state().asking = true;
     AppGlobal::forgetToken();
-    // The confirmation finishes even when the window that asked is gone: it only touches the
-    // store, the bus and the router.
-    reqUserInfo(nullptr, [](const ApiReply &) {
+    // The ending finishes even when the window that asked is gone: it only touches the store,
+    // the bus and the router.
+    reqUserInfo(nullptr, [toLogin](const ApiReply &) {
         state().asking = false;
         UtilEventbus::instance().fire(EventbusClass(QStringLiteral("logout")));
-        if (AppGlobal::router)
+        if (toLogin && AppGlobal::router)
             AppGlobal::router->go(QStringLiteral("/mineloginpage"));
     });
 }

@@ -1,5 +1,9 @@
 #include "lists/paged_list_model.h"
 
+#include "app/token_expiry.h"
+#include "store/base_store.h"
+#include "store/util_eventbus.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -9,6 +13,10 @@ PagedListModel::PagedListModel(const ListFields &fields, QObject *parent)
 {
     for (qsizetype f = 0; f < m_fields.size(); ++f)
         m_roleNames.insert(roleOf(f), m_fields.at(f).role);
+    UtilEventbus::instance().listen(this, [this](const EventbusClass &event) {
+        if (event.name() == QLatin1String("login") || event.name() == QLatin1String("logout"))
+            accountChanged();
+    });
 }
 
 template<class T>
@@ -139,9 +147,47 @@ void PagedListModel::send(int page)
 {
     if (!m_fetch)
         return;
+    if (m_needsAccount && !BaseStore::instance().hasAccount())
+        return awaitLogin();
+    setState(m_loginNeeded, false, &PagedListModel::loginNeededChanged);
     m_inFlight = true;
     const PagedListRequest request{page, m_cursor, m_inputs, m_generation};
     m_fetch(request, this, [this, request](const ApiReply &reply) { apply(request, reply); });
+}
+
+void PagedListModel::awaitLogin()
+{
+    // An answer still out was asked for by the account before.
+    ++m_generation;
+    m_inFlight = false;
+    if (m_rows > 0) {
+        beginResetModel();
+        m_cells = QList<QVariant>();
+        m_rows = 0;
+        endResetModel();
+        emit countChanged();
+    }
+    if (!m_extras.isEmpty()) {
+        m_extras.clear();
+        emit extrasChanged();
+    }
+    setState(m_page, 1, &PagedListModel::pageChanged);
+    setState(m_loading, false, &PagedListModel::loadingChanged);
+    setState(m_error, false, &PagedListModel::errorChanged);
+    setState(m_atEnd, true, &PagedListModel::atEndChanged);
+    setState(m_loginNeeded, true, &PagedListModel::loginNeededChanged);
+    emit finished(true);
+}
+
+void PagedListModel::accountChanged()
+{
+    // A list that has not asked for anything yet starts with its inputs, later.
+    if (m_generation == 0)
+        return;
+    if (m_needsAccount)
+        start();
+    else if (m_error && m_loginEnded)
+        retry();
 }
 
 void PagedListModel::apply(const PagedListRequest &request, const ApiReply &reply)
@@ -152,6 +198,7 @@ void PagedListModel::apply(const PagedListRequest &request, const ApiReply &repl
         return;
     m_inFlight = false;
 
+    m_loginEnded = reply && reply->msg == TokenExpiry::message;
     if (!reply || !reply->data.isObject()) {
         // Put the page back, so that a retry or the next load-more asks for this page again
         // instead of skipping it.

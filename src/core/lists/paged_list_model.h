@@ -28,6 +28,10 @@ struct PagedListRequest
 // Each row holds the fields its record type declared, one role per field. Every page-1 request
 // (opening, pull-down, new inputs) starts a new generation; an answer of an older generation is
 // dropped, so a pull-down during a load-more cannot append the old page after the new items.
+//
+// A list of the account's own things (its follows, its clubs) asks nothing while nobody is
+// logged in: it shows the login invitation instead, and starts over on every login and
+// log-out. Any list refused because its login had ended asks again once the account changed.
 class PagedListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -35,6 +39,8 @@ class PagedListModel : public QAbstractListModel
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // The last request failed: the network-error view, whose tap calls retry().
     Q_PROPERTY(bool error READ error NOTIFY errorChanged)
+    // The list needs an account and nobody is logged in: the login invitation, nothing asked.
+    Q_PROPERTY(bool loginNeeded READ loginNeeded NOTIFY loginNeededChanged)
     // A later page came back empty: nothing more is asked for until page 1 again.
     Q_PROPERTY(bool atEnd READ atEnd NOTIFY atEndChanged)
     // The page the list has reached (the page in flight while a load-more runs).
@@ -54,6 +60,8 @@ public:
     void setFetch(Fetch fetch) { m_fetch = std::move(fetch); }
     // Whether a pull-down sends the stored cursor (true) or "" (false, the default).
     void setRefreshKeepsCursor(bool keep) { m_refreshKeepsCursor = keep; }
+    // Whether the list holds the account's own things; set before the first request.
+    void setNeedsAccount(bool needs) { m_needsAccount = needs; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -61,6 +69,7 @@ public:
 
     bool loading() const { return m_loading; }
     bool error() const { return m_error; }
+    bool loginNeeded() const { return m_loginNeeded; }
     bool atEnd() const { return m_atEnd; }
     int page() const { return m_page; }
     QString cursor() const { return m_cursor; }
@@ -93,6 +102,7 @@ public slots:
 signals:
     void loadingChanged();
     void errorChanged();
+    void loginNeededChanged();
     void atEndChanged();
     void pageChanged();
     void cursorChanged();
@@ -105,6 +115,11 @@ signals:
 private:
     void requestFirstPage();
     void send(int page);
+    // In place of a request while nobody is logged in: no rows (an earlier account's are not
+    // this one's), the login invitation.
+    void awaitLogin();
+    // A login or log-out ("login", "logout" on the event bus).
+    void accountChanged();
     void apply(const PagedListRequest &request, const ApiReply &reply);
     void appendRows(const QJsonArray &list);
     int roleOf(qsizetype field) const { return Qt::UserRole + 1 + int(field); }
@@ -133,4 +148,8 @@ private:
     bool m_error = false;
     bool m_atEnd = false;
     bool m_refreshKeepsCursor = false;
+    bool m_needsAccount = false;
+    bool m_loginNeeded = false;
+    // The last failure was the refusal of a login that had ended.
+    bool m_loginEnded = false;
 };

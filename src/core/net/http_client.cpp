@@ -41,6 +41,12 @@ ParamMap HttpClient::requestParams(const ParamMap &params)
     return merged;
 }
 
+QString HttpClient::requestToken(const ParamMap &params)
+{
+    return params.contains(QStringLiteral("token")) ? params.value(QStringLiteral("token")).toString()
+                                                     : AppGlobal::storedToken();
+}
+
 void HttpClient::postEnvelope(const QString &url, const ParamMap &params, QObject *context,
                               HttpCallback done)
 {

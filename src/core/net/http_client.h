@@ -62,6 +62,8 @@ public:
     // The request step: application information, then "token", then the parameters; a later
     // key replaces an earlier one in place.
     static ParamMap requestParams(const ParamMap &params);
+    // The token the request step sends with params: their own, else the one at rest.
+    static QString requestToken(const ParamMap &params);
 
     // Posts the envelope of params (or of nothing) to url. done runs on this client's thread,
     // unless context has been destroyed by then (tiedTo).

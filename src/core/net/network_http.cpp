@@ -42,11 +42,12 @@ void NetworkHttp::post(const QString &path, const ParamMap &params, QObject *con
     // The answer step belongs to the client and meets every answer, whoever asked; only done
     // goes away with its caller.
     mainClient().postEnvelope(AppGlobal::currentLine + path, params, nullptr,
-                              [done = tiedTo(context, std::move(done))](const HttpResult &result) {
+                              [done = tiedTo(context, std::move(done)),
+                               sentToken = HttpClient::requestToken(params)](const HttpResult &result) {
                                   QByteArray text;
                                   const auto answer = readAnswer(result, &text);
                                   if (answer)
-                                      TokenExpiry::check(*answer);
+                                      TokenExpiry::check(*answer, sentToken);
                                   // The records read inside done learn how its numbers were written.
                                   const WrittenNumbers numbers(text);
                                   done(answer);

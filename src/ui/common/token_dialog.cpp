@@ -7,6 +7,6 @@ void TokenDialog::install()
 {
     TokenExpiry::setPresenter([](std::function<void(bool)> onClosed) {
         UiUtils *utils = UiUtils::instance();
-        utils->showDialog(utils->txt(QStringLiteral("dlsx")), QString(), std::move(onClosed));
+        utils->showLastingDialog(utils->txt(QStringLiteral("dlsx")), std::move(onClosed));
     });
 }

@@ -119,14 +119,27 @@ int UiUtils::showDialog(const QVariant &content, const QString &cancelTxt, std::
                       confirmTxt);
 }
 
+namespace {
+QVariantMap dialogSpec(const QVariant &content, const QString &cancelTxt, const QString &confirmTxt)
+{
+    return {{QStringLiteral("kind"), QStringLiteral("dialog")},
+            {QStringLiteral("content"), content},
+            {QStringLiteral("cancelTxt"), cancelTxt},
+            {QStringLiteral("confirmTxt"), confirmTxt.isEmpty() ? QStringLiteral("确定") : confirmTxt}};
+}
+} // namespace
+
 int UiUtils::showDialog(const QVariant &content, const QString &cancelTxt, std::function<void(bool)> onClosed,
                         const QString &confirmTxt)
 {
-    return request({{QStringLiteral("kind"), QStringLiteral("dialog")},
-                    {QStringLiteral("content"), content},
-                    {QStringLiteral("cancelTxt"), cancelTxt},
-                    {QStringLiteral("confirmTxt"), confirmTxt.isEmpty() ? QStringLiteral("确定") : confirmTxt}},
-                   std::move(onClosed));
+    return request(dialogSpec(content, cancelTxt, confirmTxt), std::move(onClosed));
+}
+
+int UiUtils::showLastingDialog(const QVariant &content, std::function<void(bool)> onClosed)
+{
+    QVariantMap spec = dialogSpec(content, QString(), QString());
+    spec.insert(QStringLiteral("lasting"), true);
+    return request(std::move(spec), std::move(onClosed));
 }
 
 QVariantList UiUtils::paragraph(const QList<TextSpan> &spans)
@@ -255,4 +268,12 @@ void UiUtils::showLoginPrompt()
     showDialog(paragraph({{txt(QStringLiteral("zcyhcz")), 14, StyleTheme::gray153Color()}}), txt(QStringLiteral("quxao")),
                std::function<void()>([] { GoSplitRouters::instance()->prepJumpRoute(QStringLiteral("/mineloginpage")); }),
                txt(QStringLiteral("quren")));
+}
+
+bool UiUtils::promptGuest()
+{
+    if (BaseStore::instance().hasAccount())
+        return false;
+    showLoginPrompt();
+    return true;
 }

@@ -58,6 +58,10 @@ public:
     // (cancel, all overlays closed).
     int showDialog(const QVariant &content, const QString &cancelTxt, std::function<void(bool confirmed)> onClosed,
                    const QString &confirmTxt = QStringLiteral("确定"));
+    // A dialog with only a confirm button that tells of the program as a whole (an ended login),
+    // not of the page that happened to meet it: a page closing all overlays leaves it open, and
+    // Escape closes it unconfirmed.
+    int showLastingDialog(const QVariant &content, std::function<void(bool confirmed)> onClosed);
     // A dialog body of one centred paragraph whose pieces differ in size (design units) and
     // colour, for showDialog's content.
     struct TextSpan
@@ -81,7 +85,8 @@ public:
     // The subscription sheet sheetId was confirmed: its confirm function runs.
     void subscriptConfirmed(int sheetId, qint64 aff, const QString &type, qint64 balanceLeft);
     Q_INVOKABLE void closeOverlay(int id);
-    // Closes notices, loading overlays and dialogs; sheets stay, as they are pages.
+    // Closes notices, loading overlays and dialogs; sheets stay, as they are pages, and so do
+    // lasting dialogs.
     Q_INVOKABLE void closeAllOverlays();
 
     // Called by the overlay layer when a view goes away; confirmed for a dialog's confirm button.
@@ -98,6 +103,10 @@ public:
     Q_INVOKABLE void openRoute(const QVariantMap &record);
     // The login prompt every guest meets before an action that needs an account.
     Q_INVOKABLE void showLoginPrompt();
+    // Actions that need an account call this first: without one (a guest, or no user known
+    // yet) it shows the login prompt and answers true, and the action does not run, so that no
+    // request goes out that the server can only refuse.
+    Q_INVOKABLE bool promptGuest();
 
     // Hands outside addresses to this function instead of the system (tests); an empty function
     // gives them back to the system.

@@ -62,6 +62,8 @@ BaseWidgetState {
                 kind: "account"
                 fill: "#F2FFFFFF"
                 placeholderText: Utils.txt("qsrzh")
+                // Enter goes on to the password, as a form does.
+                onAccepted: password.forceActiveFocus()
             }
             AccountField {
                 id: password
@@ -71,6 +73,8 @@ BaseWidgetState {
                 masked: true
                 fill: "#F2FFFFFF"
                 placeholderText: Utils.txt("qsrmm")
+                // Enter logs in, as the login button does.
+                onAccepted: loginState.userLogin(account.text, password.text)
             }
             Row {
                 width: parent.width

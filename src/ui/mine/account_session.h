@@ -7,7 +7,4 @@ namespace AccountSession {
 // Tells the pages that the account changed: the user center redraws, the side column reloads
 // its banner. name is "login" or "logout".
 void announce(const QString &name);
-// Actions that need an account call this first: for a guest (or before any user is known) it
-// shows the login prompt and answers true, and the action does not run.
-bool promptGuest();
 } // namespace AccountSession

@@ -61,15 +61,22 @@ void MineLoginState::submit(const ApiOp<QString, QString> &operation, const char
 {
     UiUtils *utils = UiUtils::instance();
     utils->unFocusNode();
+    if (m_submitting)
+        return;
     if (account.size() < 6)
         return utils->showText(txt("qsrzh"));
     if (password.isEmpty())
         return utils->showText(txt("qsrmm"));
     utils->showSLoading(txt(busyKey));
-    operation(account, password, utils, [utils, signedIn](const ApiReply &reply) {
+    m_submitting = true;
+    operation(account, password, utils, [self = QPointer<MineLoginState>(this), utils, signedIn](const ApiReply &reply) {
         utils->closeAllOverlays();
-        if (!reply || !reply->ok())
+        if (!reply || !reply->ok()) {
+            // Another try may follow; after a success the page only waits to close.
+            if (self)
+                self->m_submitting = false;
             return utils->showText(reply ? reply->msg : QString());
+        }
         AppGlobal::keepToken(tokenOf(*reply));
         signedIn();
     });

@@ -35,4 +35,7 @@ private:
     void submit(const ApiOp<QString, QString> &operation, const char *busyKey, const QString &account,
                 const QString &password, std::function<void()> signedIn);
     static void showDialogBox(QPointer<MineLoginState> self, const QString &account, const QString &password);
+
+    // A request is out or has signed in: a second Enter (or a held one) sends nothing more.
+    bool m_submitting = false;
 };

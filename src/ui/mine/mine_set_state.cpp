@@ -87,20 +87,20 @@ void MineSetState::changeAvatar(const QString &picked)
 
 void MineSetState::chooseAvatar()
 {
-    if (!AccountSession::promptGuest())
+    if (!UiUtils::instance()->promptGuest())
         emit pickRequested();
 }
 
 void MineSetState::openNickname()
 {
-    if (AccountSession::promptGuest())
+    if (UiUtils::instance()->promptGuest())
         return;
     GoSplitRouters::instance()->prepJumpRoute(QStringLiteral("/mineupdatepage/nickname/") + txt("pnch"));
 }
 
 void MineSetState::openEmail()
 {
-    if (AccountSession::promptGuest())
+    if (UiUtils::instance()->promptGuest())
         return;
     const auto &user = BaseStore::instance().user();
     const QString route = QStringLiteral("/mineupdatepage/email/") + txt("yxmail");

@@ -3,7 +3,7 @@
 #include "api/request_api.h"
 #include "app/utils.h"
 #include "common/go_split_routers.h"
-#include "mine/account_session.h"
+#include "common/ui_utils.h"
 #include "store/base_store.h"
 
 #include <QJsonObject>
@@ -71,7 +71,7 @@ void MineState::fetch()
 
 void MineState::openCommunity()
 {
-    if (!AccountSession::promptGuest())
+    if (!UiUtils::instance()->promptGuest())
         GoSplitRouters::instance()->prepJumpRoute(QStringLiteral("/minecommunitypage"));
 }
 

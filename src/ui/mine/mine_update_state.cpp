@@ -4,7 +4,6 @@
 #include "app/utils.h"
 #include "common/style_theme.h"
 #include "common/ui_utils.h"
-#include "mine/account_session.h"
 #include "store/base_store.h"
 
 #include <QPointer>
@@ -151,7 +150,7 @@ void MineUpdateState::checkCode()
 
 void MineUpdateState::dealPostData()
 {
-    if (m_busy || AccountSession::promptGuest())
+    if (m_busy || UiUtils::instance()->promptGuest())
         return;
     if (isEmailType(m_type))
         confirmEmail();

@@ -62,7 +62,9 @@ void IndexState::fetchUser(bool mayStartAsGuest)
         } else {
             if (TokenExpiry::endStart())
                 GoSplitRouters::instance()->addPendingRoute(QStringLiteral("/mineloginpage"));
-            if (const auto code = FirstFetches::invitationCode(QGuiApplication::clipboard()->text()))
+            // An invitation is bound to an account; a guest has none to bind it to.
+            const auto code = FirstFetches::invitationCode(QGuiApplication::clipboard()->text());
+            if (code && BaseStore::instance().hasAccount())
                 reqInvitation(*code, this, [](const ApiReply &) {});
             StartupAlerts::run(*BaseStore::instance().config(), AppGlobal::appinfo.value(QStringLiteral("version")).toString(),
                                UpdateSysAlert::views());

@@ -196,16 +196,26 @@ private slots:
         TokenExpiry::setPresenter({});
     }
 
-    // Requests that meet the ended login together ask once and open the login page once; a
-    // dialog that went away unconfirmed (all overlays closed) lets the next answer ask again.
+    // Requests that meet the ended login together ask once. Closing the dialog ends the login
+    // either way (token gone, the guest reloaded, "logout"); only its confirm button goes on to
+    // the login page. A login that ends again later asks again.
+    void endedLoginAsksOnceAtATime_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("confirm button") << true;
+        QTest::newRow("Escape") << false;
+    }
     void endedLoginAsksOnceAtATime()
     {
+        QFETCH(bool, confirmed);
         EndedLogin login;
         auto &dialogs = login.dialogs;
         AppRouter router;
         AppGlobal::router = &router;
         QStringList routes;
         connect(&router, &AppRouter::routeRequested, &router, [&](const QString &route) { routes << route; });
+        QStringList events;
+        UtilEventbus::instance().listen(&router, [&](const EventbusClass &e) { events << e.name(); });
 
         const auto together = [](int requests) {
             std::vector<std::unique_ptr<Awaiter<ApiReply>>> replies;
@@ -221,14 +231,44 @@ private slots:
         };
         QVERIFY(together(3));
         QCOMPARE(dialogs.size(), 1);
-        dialogs.takeFirst()(false);
+        // Nothing is forgotten before the user closed the dialog.
         QCOMPARE(AppGlobal::appBox->text("vexa_token"), QStringLiteral("expired"));
+        dialogs.takeFirst()(confirmed);
+        QTRY_COMPARE(events, QStringList{"logout"});
+        QVERIFY(!AppGlobal::appBox->contains("vexa_token"));
+        QVERIFY(BaseStore::instance().user()->isGuest());
+        QCOMPARE(routes, confirmed ? QStringList{"/mineloginpage"} : QStringList());
 
+        AppGlobal::appBox->put("vexa_token", QStringLiteral("expired-again"));
         QVERIFY(together(2));
         QCOMPARE(dialogs.size(), 1);
-        dialogs.takeFirst()(true);
-        QTRY_COMPARE(routes, QStringList{"/mineloginpage"});
-        QVERIFY(!AppGlobal::appBox->contains("vexa_token"));
+    }
+
+    // Only a token the client still holds can end a login: a guest's request (no token) and an
+    // answer for a token let go or replaced while it was out are refusals and nothing more.
+    void noLoginEndedNoDialog_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("heldAfterSending");
+        QTest::newRow("guest") << QString() << QString();
+        QTest::newRow("logged out meanwhile") << "expired" << QString();
+        QTest::newRow("logged in anew meanwhile") << "expired" << "newer";
+    }
+    void noLoginEndedNoDialog()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, heldAfterSending);
+        EndedLogin login;
+        AppGlobal::forgetToken();
+        AppGlobal::keepToken(sent);
+        Awaiter<ApiReply> reply;
+        // Account-only: the server refuses it to a guest too.
+        reqMineFocusList(1, nullptr, reply.callback());
+        AppGlobal::keepToken(heldAfterSending);
+        QVERIFY(reply.wait());
+        QCOMPARE(reply.value()->msg, TokenExpiry::message);
+        QCOMPARE(login.dialogs.size(), 0);
+        QCOMPARE(AppGlobal::storedToken(), heldAfterSending);
     }
 
     // Before the shell stands nobody is asked: the token is forgotten and the login page is

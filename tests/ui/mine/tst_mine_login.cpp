@@ -11,6 +11,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(VexaPlugin)
@@ -66,6 +70,12 @@ class TestMineLogin : public QObject
     }
 
     static QString storedToken() { return AppGlobal::storedToken(); }
+    // Types text key by key into the window's focused field.
+    static void type(QQuickWindow *window, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    }
 
 private slots:
     void initTestCase()
@@ -176,6 +186,62 @@ private slots:
                  QStringLiteral("loginuser01"));
         for (const QString &route : effects.routes)
             QVERIFY(!route.contains(AppGlobal::token));
+    }
+
+    // The demo account exactly as the vexa-server program prints it at start, typed into the
+    // login page's fields as a user types: Enter in the account field goes on to the password,
+    // Enter there logs in, once.
+    void demoAccountLogsInAsPrinted()
+    {
+        QTemporaryDir dir;
+        QProcess program;
+        program.setProgram(QStringLiteral(VEXA_SERVER_BINARY));
+        program.setArguments({"--data-dir", dir.path(), "--port", "0", "--quiet"});
+        program.start();
+        QVERIFY(program.waitForStarted());
+        auto stop = qScopeGuard([&program] {
+            program.terminate();
+            if (!program.waitForFinished(5000))
+                program.kill();
+        });
+        const QRegularExpression lineText("vexa-server: line (http://127\\.0\\.0\\.1:\\d+/api\\.php)");
+        const QRegularExpression accountText("demo account \"([^\"]*)\", password \"([^\"]*)\"");
+        QByteArray printed;
+        QRegularExpressionMatch line, account;
+        QVERIFY(QTest::qWaitFor([&] {
+            printed += program.readAllStandardError();
+            line = lineText.match(QString::fromUtf8(printed));
+            account = accountText.match(QString::fromUtf8(printed));
+            return line.hasMatch() && account.hasMatch();
+        }, 20000));
+        const QString ownLine = AppGlobal::currentLine;
+        auto back = qScopeGuard([ownLine] { AppGlobal::currentLine = ownLine; });
+        AppGlobal::currentLine = line.captured(1);
+
+        PageEffects effects;
+        auto view = showPage();
+        QQuickItem *accountField = item(view.get(), "loginAccount");
+        QQuickItem *passwordField = item(view.get(), "loginPassword");
+        clickItem(view.get(), accountField);
+        QTRY_VERIFY(accountField->hasActiveFocus());
+        type(view.get(), account.captured(1));
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTRY_VERIFY(passwordField->hasActiveFocus());
+        QCOMPARE(effects.overlays("sloading").size(), 0);
+        type(view.get(), account.captured(2));
+        QCOMPARE(accountField->property("text").toString(), account.captured(1));
+        QCOMPARE(passwordField->property("text").toString(), account.captured(2));
+        // A second Enter while the login is out (a held key) sends nothing more.
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QCOMPARE(effects.overlays("sloading").size(), 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(effects.pops(), 1, 20000);
+        QVERIFY2(effects.notices().contains(txt("cgdl")), qPrintable(effects.notices().join(" | ")));
+        QVERIFY(BaseStore::instance().user());
+        QCOMPARE(BaseStore::instance().user()->username, account.captured(1));
+        QVERIFY(!storedToken().isEmpty());
+        QTRY_COMPARE(effects.events, (QStringList{"login", "rightBanner"}));
     }
 
     // A login that answers after its page has gone still keeps the token and the user and tells

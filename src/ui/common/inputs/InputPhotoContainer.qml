@@ -39,6 +39,9 @@ Item {
     }
     function pick() {
         setOpen(false)
+        // Attachments go up as soon as they are chosen, which takes an account.
+        if (Utils.promptGuest())
+            return
         if (barState.pictureMode)
             pictureDialog.open()
         else

@@ -60,7 +60,7 @@ Item {
         }
         function onAllOverlaysCloseRequested() {
             for (let i = views.children.length - 1; i >= 0; --i) {
-                if (!views.children[i].sheet)
+                if (!views.children[i].lasting)
                     views.children[i].dismiss(false)
             }
         }

@@ -11,6 +11,9 @@ Item {
     property bool modal: true
     // A sheet holds a page: closing all notices and loading overlays leaves it open.
     property bool sheet: false
+    // Closing all notices and loading overlays leaves it open: a sheet, or a lasting dialog (an
+    // ended login), which tells of the program and not of the page that closes its overlays.
+    readonly property bool lasting: sheet || spec.lasting === true
     // Escape reached this view, the topmost modal one. Views that the user may dismiss close
     // here as their own cancel control would; the others stay.
     signal escapePressed()

@@ -3,14 +3,15 @@ import Vexa
 
 // The confirmation dialog: darkened backdrop (38 %), a light grey box that slides up, grows
 // and fades in over 300 ms; title "wxts", the body, and the button row. Only its buttons close
-// it: neither the backdrop nor the back action does. Escape is its cancel button, when it has one.
+// it: neither the backdrop nor the back action does. Escape is its cancel button, when it has one;
+// a lasting dialog, whose one button is not to be the only way out, closes on Escape unconfirmed.
 // The body is a text (small and grey), a paragraph of styled spans (Utils.paragraph) or a
 // Component.
 OverlayView {
     id: dialog
     objectName: "showDialog"
     readonly property bool hasCancel: (spec.cancelTxt || "") !== ""
-    onEscapePressed: if (hasCancel) dismiss(false)
+    onEscapePressed: if (hasCancel || lasting) dismiss(false)
 
     Rectangle {
         anchors.fill: parent

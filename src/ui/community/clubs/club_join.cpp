@@ -49,7 +49,8 @@ QVariantMap ClubJoin::sheetRecord(const QVariantMap &post)
 
 void ClubJoin::subscribe()
 {
-    if (m_joining)
+    // A guest has no coins to pay with, nor an account to join with: the login comes first.
+    if (m_joining || UiUtils::instance()->promptGuest())
         return;
     UiUtils *utils = UiUtils::instance();
     const qint64 author = m_post.value(QStringLiteral("user")).toMap().value(QStringLiteral("aff")).toLongLong();

@@ -99,6 +99,10 @@ void PostListState::startList()
         inputs.insert(QStringLiteral("id"), m_sectionId);
         inputs.insert(QStringLiteral("sort"), m_sort);
     }
+    // One's own posts, and the sections of the authors one follows and the clubs one joined,
+    // are the account's: a guest is invited to log in instead.
+    const bool accountSection = m_type == QLatin1String("follow") || m_type == QLatin1String("subscription");
+    m_model.setNeedsAccount(m_source == own || (m_source != topic && accountSection));
     // New inputs start the list over; the same ones (a reload) ask for page 1 again.
     if (inputs == m_model.inputs())
         m_model.start();

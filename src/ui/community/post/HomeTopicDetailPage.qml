@@ -41,6 +41,9 @@ BaseWidgetState {
         scroller.restart()
     }
     function confirmLockedVideo() {
+        // A guest is asked to log in before being offered the club.
+        if (Utils.promptGuest())
+            return
         Utils.showDialog(Utils.txt("qsrtcjgr"), Utils.txt("quxao"), function () { join.subscribe() }, Utils.txt("quren"))
     }
 

@@ -213,7 +213,7 @@ void HomeTopicDetailState::toggle(bool like)
 {
     // One request per tap: taps while one is on its way send nothing.
     bool &busy = like ? m_liking : m_collecting;
-    if (busy)
+    if (busy || UiUtils::instance()->promptGuest())
         return;
     busy = true;
     const QString key = like ? QStringLiteral("is_like") : QStringLiteral("is_favorite");

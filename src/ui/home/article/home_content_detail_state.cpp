@@ -277,6 +277,8 @@ void HomeContentDetailState::collect()
 
 void HomeContentDetailState::toggle(bool like)
 {
+    if (UiUtils::instance()->promptGuest())
+        return;
     const auto done = [this, like](const ApiReply &reply) {
         if (!reply || !reply->ok()) {
             UiUtils::instance()->showText(reply ? reply->msg : QString());

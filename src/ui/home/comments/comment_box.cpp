@@ -51,7 +51,8 @@ bool CommentBox::send(const QVariant &cid, const QString &text, std::function<vo
 
 bool CommentBox::send(const Request &request, std::function<void(bool ok)> done)
 {
-    if (m_sending)
+    // A guest's text stays in the box for after the login.
+    if (m_sending || UiUtils::instance()->promptGuest())
         return false;
     m_sending = true;
     emit sendingChanged();

@@ -2,6 +2,7 @@
 
 #include "api/request_api.h"
 #include "app/utils.h"
+#include "common/ui_utils.h"
 #include "text/formatters.h"
 #include "text/rich_text.h"
 
@@ -232,7 +233,7 @@ QVariantMap CommentRowState::replyAnchor(const QString &href) const
 
 void CommentRowState::like()
 {
-    if (m_liking)
+    if (m_liking || UiUtils::instance()->promptGuest())
         return;
     m_liking = true;
     emit likingChanged();

@@ -132,7 +132,7 @@ void ShopState::select(int index)
 
 void ShopState::pay()
 {
-    if (m_selectedIndex >= 0)
+    if (m_selectedIndex >= 0 && !UiUtils::instance()->promptGuest())
         NVideoURLMinxin::instance()->showPayAlert(selected(), m_notes);
 }
 
