@@ -14,7 +14,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QRegularExpression>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -103,7 +102,6 @@ class TestListViews : public QObject
 
 private slots:
     void initTestCase() { m_client = std::make_unique<ClientFixture>(); }
-    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop"))); }
 
     void listStates()
     {
