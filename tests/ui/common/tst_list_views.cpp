@@ -183,7 +183,7 @@ import Vexa
 PagedListView {
     width: 600; height: 400
     pagedModel: listModel
-    property real headerHeight: 100
+    property real headerHeight: 100.5
     listHeader: Component { Rectangle { objectName: "grower"; width: 600; height: headerHeight; color: "gold" } }
     delegate: Rectangle {
         required property string title
@@ -203,7 +203,8 @@ PagedListView {
         QTRY_VERIFY(list->property("contentHeight").toReal() > 900);
         const auto top = [&] { return list->property("contentY").toReal() - list->property("originY").toReal(); };
 
-        root->setProperty("headerHeight", 300);
+        // A height off the pixel grid: the view rounds its content's place while it lays out.
+        root->setProperty("headerHeight", 300.5);
         QTRY_COMPARE(top(), 0.0);
         QCOMPARE(findItem(root, "grower")->mapToItem(list, QPointF(0, 0)).y(), 0.0);
 
@@ -212,7 +213,8 @@ PagedListView {
         for (const qreal height : {50.0, 450.0}) {
             root->setProperty("headerHeight", height);
             QTest::qWait(50);
-            QCOMPARE(list->property("contentY").toReal(), place);
+            QVERIFY2(qAbs(list->property("contentY").toReal() - place) <= 1,  // a rounding pixel at most
+                     qPrintable(QString::number(list->property("contentY").toReal())));
         }
     }
 
