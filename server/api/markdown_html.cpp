@@ -210,7 +210,10 @@ QString MarkdownHtml::toHtml(const QString &markdown, const QStringList &ownBase
     const OwnMedia own(ownBases);
     const auto video = [&own](const Marker &m) { return videoElement(m, own); };
     MarkerTokens markers;
-    const QString html = QString::fromUtf8(render(markers.take(markdown).toUtf8()));
+    // A writer's own "{{img}}" is written with its first brace as a character reference, so that
+    // answers put the picture base only where the lines below did.
+    const QString html = QString::fromUtf8(render(markers.take(markdown).toUtf8()))
+                             .replace(pictureBase, QStringLiteral("&#123;") + pictureBase.mid(1));
     const auto asWritten = [](const Marker &m) { return escaped(m.source); };
 
     // Raw HTML is off, so every '<' in the output opens one of the renderer's tags and every

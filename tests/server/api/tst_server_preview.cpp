@@ -187,6 +187,9 @@ private slots:
         QTest::newRow("a typed look-alike of the inner token stays text") << "vexavideo0000000000000000n0z"
                                                                           << QStringList{"<p>vexavideo0000000000000000n0z</p>"}
                                                                           << QStringList{"<video"};
+        QTest::newRow("a typed mark of the picture base stays text")
+            << "{{img}}" + upload + ".png [a]({{img}}" + upload + ".png) `{{img}}`"
+            << QStringList{"<p>&#123;{img}}" + upload + ".png <a>a</a> <code>&#123;{img}}</code>"} << QStringList{"{media}", "href"};
         QTest::newRow("chinese text") << "中文**加粗**" << QStringList{"<p>中文<strong>加粗</strong></p>"} << QStringList{};
     }
     void rendered()
@@ -196,6 +199,7 @@ private slots:
         QFETCH(QStringList, never);
         markdown = withMedia({markdown}).first();
         contains = withMedia(contains);
+        never = withMedia(never);
         for (const QString &html : {preview(markdown), postBody(markdown)}) {
             QVERIFY2(!html.isEmpty(), qPrintable(markdown));
             for (const QString &part : contains)
