@@ -38,17 +38,24 @@ public:
     QStringList paths;
 };
 
-// Brings an item inside a scrolling view onto the screen.
-void scrollIntoView(QQuickItem *target)
+// Brings an item inside a scrolling view onto the screen; again while the view still lays out
+// what comes before it (pictures, the body) and moves it away.
+bool scrollIntoView(QQuickItem *target)
 {
     QQuickItem *flick = target->parentItem();
     while (flick && !(flick->inherits("QQuickFlickable") && flick->property("interactive").toBool()))
         flick = flick->parentItem();
     if (!flick)
-        return;
-    const QPointF at = target->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
-    flick->setProperty("contentY", qMax(flick->property("originY").toReal(), at.y() - flick->height() / 3));
-    QTest::qWait(50);
+        return true;
+    const QPointF centre(target->width() / 2, target->height() / 2);
+    return QTest::qWaitFor([&] {
+        const qreal y = target->mapToItem(flick, centre).y();
+        if (y > 0 && y < flick->height())
+            return true;
+        const QPointF at = target->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
+        flick->setProperty("contentY", qMax(flick->property("originY").toReal(), at.y() - flick->height() / 3));
+        return false;
+    }, 5000);
 }
 } // namespace
 
@@ -191,7 +198,9 @@ private slots:
         }
         QQuickItem *target = shown(view.get(), tap, index);
         QVERIFY(target);
-        scrollIntoView(target);
+        QVERIFY(scrollIntoView(target));
+        // The input bar slides up from the bottom edge when it opens.
+        QTRY_VERIFY(QRectF(QPointF(0, 0), view->size()).contains(target->mapToScene(QPointF(target->width() / 2, target->height() / 2))));
         PageEffects effects;
         SentPaths sent;
         clickItem(view.get(), target);
@@ -226,7 +235,7 @@ private slots:
         auto view = show(page);
         QQuickItem *invitation = shown(view.get(), "listLogin");
         QVERIFY(invitation);
-        QCOMPARE(findItem(invitation, "loginInviteText")->property("text").toString(), txt("zcyhcz"));
+        QCOMPARE(findItem(invitation, "noDataText")->property("text").toString(), txt("zcyhcz"));
         QTest::qWait(300);
         QVERIFY(!findItem(view->rootObject(), "listError")->isVisible());
         QVERIFY(!findItem(view->rootObject(), "listLoading")->isVisible());

@@ -5,16 +5,14 @@
 #include "mine/mine_login_state.h"
 #include "qml_view.h"
 #include "screenshots.h"
+#include "server_program.h"
 #include "store/base_store.h"
 #include "app/utils.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(VexaPlugin)
@@ -193,30 +191,11 @@ private slots:
     // Enter there logs in, once.
     void demoAccountLogsInAsPrinted()
     {
-        QTemporaryDir dir;
-        QProcess program;
-        program.setProgram(QStringLiteral(VEXA_SERVER_BINARY));
-        program.setArguments({"--data-dir", dir.path(), "--port", "0", "--quiet"});
-        program.start();
-        QVERIFY(program.waitForStarted());
-        auto stop = qScopeGuard([&program] {
-            program.terminate();
-            if (!program.waitForFinished(5000))
-                program.kill();
-        });
-        const QRegularExpression lineText("vexa-server: line (http://127\\.0\\.0\\.1:\\d+/api\\.php)");
-        const QRegularExpression accountText("demo account \"([^\"]*)\", password \"([^\"]*)\"");
-        QByteArray printed;
-        QRegularExpressionMatch line, account;
-        QVERIFY(QTest::qWaitFor([&] {
-            printed += program.readAllStandardError();
-            line = lineText.match(QString::fromUtf8(printed));
-            account = accountText.match(QString::fromUtf8(printed));
-            return line.hasMatch() && account.hasMatch();
-        }, 20000));
+        ServerProgram program(QStringLiteral(VEXA_SERVER_BINARY), {"--quiet"});
+        QVERIFY(program.waitReady());
         const QString ownLine = AppGlobal::currentLine;
         auto back = qScopeGuard([ownLine] { AppGlobal::currentLine = ownLine; });
-        AppGlobal::currentLine = line.captured(1);
+        AppGlobal::currentLine = program.line();
 
         PageEffects effects;
         auto view = showPage();
@@ -224,13 +203,13 @@ private slots:
         QQuickItem *passwordField = item(view.get(), "loginPassword");
         clickItem(view.get(), accountField);
         QTRY_VERIFY(accountField->hasActiveFocus());
-        type(view.get(), account.captured(1));
+        type(view.get(), program.demoName());
         QTest::keyClick(view.get(), Qt::Key_Return);
         QTRY_VERIFY(passwordField->hasActiveFocus());
         QCOMPARE(effects.overlays("sloading").size(), 0);
-        type(view.get(), account.captured(2));
-        QCOMPARE(accountField->property("text").toString(), account.captured(1));
-        QCOMPARE(passwordField->property("text").toString(), account.captured(2));
+        type(view.get(), program.demoPassword());
+        QCOMPARE(accountField->property("text").toString(), program.demoName());
+        QCOMPARE(passwordField->property("text").toString(), program.demoPassword());
         // A second Enter while the login is out (a held key) sends nothing more.
         QTest::keyClick(view.get(), Qt::Key_Return);
         QTest::keyClick(view.get(), Qt::Key_Return);
@@ -239,7 +218,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(effects.pops(), 1, 20000);
         QVERIFY2(effects.notices().contains(txt("cgdl")), qPrintable(effects.notices().join(" | ")));
         QVERIFY(BaseStore::instance().user());
-        QCOMPARE(BaseStore::instance().user()->username, account.captured(1));
+        QCOMPARE(BaseStore::instance().user()->username, program.demoName());
         QVERIFY(!storedToken().isEmpty());
         QTRY_COMPARE(effects.events, (QStringList{"login", "rightBanner"}));
     }
