@@ -147,7 +147,7 @@ void PagedListModel::send(int page)
 {
     if (!m_fetch)
         return;
-    if (m_needsAccount && !BaseStore::instance().hasAccount())
+    if (m_needsAccount && BaseStore::instance().isGuest())
         return awaitLogin();
     setState(m_loginNeeded, false, &PagedListModel::loginNeededChanged);
     m_inFlight = true;

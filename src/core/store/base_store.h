@@ -23,9 +23,10 @@ public:
 
     const std::optional<UserModel> &user() const { return m_user; }
     bool hasUser() const { return m_user.has_value(); }
-    // Someone is logged in: the user record names an account. A guest, or no user known yet,
-    // has none, and what needs one asks to log in first.
-    bool hasAccount() const { return m_user && !m_user->isGuest(); }
+    // The user record is a guest's: what needs an account asks to log in first. Without a
+    // record (not loaded yet, or its request failed) nobody is taken for a guest: the token
+    // held, if any, is the account, and the server decides.
+    bool isGuest() const { return m_user && m_user->isGuest(); }
     QVariantMap userMap() const;
 
     const std::optional<ConfigModel> &config() const { return m_config; }

@@ -278,7 +278,7 @@ void UiUtils::showLoginPrompt()
 
 bool UiUtils::promptGuest()
 {
-    if (BaseStore::instance().hasAccount())
+    if (!BaseStore::instance().isGuest())
         return false;
     showLoginPrompt();
     return true;

@@ -105,9 +105,9 @@ public:
     Q_INVOKABLE void openRoute(const QVariantMap &record);
     // The login prompt every guest meets before an action that needs an account.
     Q_INVOKABLE void showLoginPrompt();
-    // Actions that need an account call this first: without one (a guest, or no user known
-    // yet) it shows the login prompt and answers true, and the action does not run, so that no
-    // request goes out that the server can only refuse.
+    // Actions that need an account call this first: for a guest it shows the login prompt and
+    // answers true, and the action does not run, so that no request goes out that the server
+    // can only refuse.
     Q_INVOKABLE bool promptGuest();
 
     // Hands outside addresses to this function instead of the system (tests); an empty function

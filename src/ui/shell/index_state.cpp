@@ -64,7 +64,7 @@ void IndexState::fetchUser(bool mayStartAsGuest)
                 GoSplitRouters::instance()->addPendingRoute(QStringLiteral("/mineloginpage"));
             // An invitation is bound to an account; a guest has none to bind it to.
             const auto code = FirstFetches::invitationCode(QGuiApplication::clipboard()->text());
-            if (code && BaseStore::instance().hasAccount())
+            if (code && !BaseStore::instance().isGuest())
                 reqInvitation(*code, this, [](const ApiReply &) {});
             StartupAlerts::run(*BaseStore::instance().config(), AppGlobal::appinfo.value(QStringLiteral("version")).toString(),
                                UpdateSysAlert::views());

@@ -49,9 +49,9 @@ void RightModuleState::start()
 
 QString RightModuleState::composeOutcome() const
 {
-    const auto &user = BaseStore::instance().user();
-    if (user && user->isGuest())
+    if (BaseStore::instance().isGuest())
         return QStringLiteral("login");
+    const auto &user = BaseStore::instance().user();
     if (m_communityTab)
         return QStringLiteral("communitypostpage");
     if (user && user->createContent && user->createContent->allow == 1)

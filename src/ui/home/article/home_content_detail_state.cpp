@@ -344,9 +344,9 @@ void HomeContentDetailState::submit(const QString &text)
 
 QString HomeContentDetailState::subscriptionOutcome() const
 {
-    const auto &user = BaseStore::instance().user();
-    if (user && user->isGuest())
+    if (BaseStore::instance().isGuest())
         return QStringLiteral("login");
+    const auto &user = BaseStore::instance().user();
     if (!user || !user->email.isEmpty())
         return m_detail.value(QStringLiteral("is_subscribe")).toInt() == 1 ? QStringLiteral("subscribed")
                                                                             : QStringLiteral("subscribe");

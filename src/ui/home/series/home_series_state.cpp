@@ -211,10 +211,13 @@ void HomeSeriesState::unlockAll()
 
 void HomeSeriesState::offerPurchase(qint64 price, std::function<void()> buy)
 {
-    // A guest is asked to log in, not told that its balance of none falls short.
+    // A guest is asked to log in, not told that its balance of none falls short; without any
+    // user record there is no balance to offer from.
     if (UiUtils::instance()->promptGuest())
         return;
     const std::optional<UserModel> &user = BaseStore::instance().user();
+    if (!user)
+        return;
     const qint64 discount = user->skitsDiscount;
     const qint64 remaining = user->money - CoinPrice::charge(price, discount);
     const UiUtils::TextSpan balance{filled(txt("jbbzqcz"), QString::number(user->money)), 14, StyleTheme::red246Color()};
