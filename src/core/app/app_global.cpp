@@ -42,6 +42,7 @@ void AppGlobal::reset()
     uploadImgKey.clear();
     mp4UploadUrl.clear();
     uploadMp4Key.clear();
+    uploadLogin.reset();
     appContext = nullptr;
     router = nullptr;
 }

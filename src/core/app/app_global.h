@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "routes/app_router.h"
 
@@ -47,10 +48,13 @@ public:
     static inline QString currentLine;
 
     static inline QString imgBase;
+    // The upload settings: the server hands their keys to a login only, so they belong to the
+    // login whose configuration gave them (uploadLogin, its token; unset before any did).
     static inline QString imgUploadUrl;
     static inline QString uploadImgKey;
     static inline QString mp4UploadUrl;
     static inline QString uploadMp4Key;
+    static inline std::optional<QString> uploadLogin;
 
     // Root view context, recorded by the launch screen; the token dialog needs it.
     static inline QPointer<QObject> appContext;
