@@ -13,3 +13,11 @@ QString ServerConfig::effectiveBackupLine() const
         return backupLine;
     return ports.isEmpty() ? QString() : lineUrl(ports.first());
 }
+
+QStringList ServerConfig::baseUrls() const
+{
+    QStringList bases;
+    for (quint16 port : ports)
+        bases.append(baseUrl(port));
+    return bases;
+}

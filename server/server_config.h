@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // How large an upload may be. The defaults are the client's own checks, so that everything it
 // lets through is taken: pictures up to 1,024,000 bytes, videos up to 500 MiB (its article
@@ -35,6 +36,8 @@ struct ServerConfig
     QString baseUrl(quint16 port) const { return QStringLiteral("http://%1:%2").arg(host).arg(port); }
     QString lineUrl(quint16 port) const { return baseUrl(port) + QStringLiteral("/api.php"); }
     QString primaryBase() const { return ports.isEmpty() ? QString() : baseUrl(ports.first()); }
+    // Every address clients reach this server at, one per line.
+    QStringList baseUrls() const;
     QString effectiveDbPath() const;
     QString effectiveBackupLine() const;
 };

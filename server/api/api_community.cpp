@@ -1,6 +1,7 @@
 #include "api/api_support.h"
 #include "api/markdown_html.h"
 #include "api/paid_access.h"
+#include "api/post_excerpt.h"
 #include "api/records.h"
 #include "db/users.h"
 
@@ -83,11 +84,11 @@ ApiAnswer createPost(ApiRequest &request)
         throw ApiRefusal{QStringLiteral("标题和内容不能为空")};
     ApiSupport::requireRow(request, QStringLiteral("topics"), topic, QStringLiteral("话题不存在"));
     // The markdown body is kept as the reader will see it, rendered as the preview renders it:
-    // typed HTML stays text, only safe link, picture and video addresses stay.
-    const QString html = MarkdownHtml::toHtml(content);
-    request.db.sql().exec(QStringLiteral("INSERT INTO posts (user_id, topic_id, title, content, is_subscribe, status, "
-                                         "created_at) VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6)"),
-                          {me, topic, title, html, forMembers, ApiSupport::nowText()});
+    // typed HTML stays text, links keep only safe addresses, pictures stay only this server's.
+    const QString html = MarkdownHtml::toHtml(content, request.config.baseUrls());
+    request.db.sql().exec(QStringLiteral("INSERT INTO posts (user_id, topic_id, title, content, content_word, is_subscribe, "
+                                         "status, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7)"),
+                          {me, topic, title, html, PostExcerpt::of(html), forMembers, ApiSupport::nowText()});
     return ApiAnswer::ok(QJsonObject{{QStringLiteral("id"), request.db.sql().lastInsertId()}},
                          QStringLiteral("发布成功，审核通过后公开显示"));
 }

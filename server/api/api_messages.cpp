@@ -68,7 +68,9 @@ ApiAnswer feedback(ApiRequest &request)
     const int pageNo = request.page();
     const QJsonArray list = request.db.objects(
         QStringLiteral("SELECT json_object('id', id, 'status', status, 'messageType', message_type, 'createdAt', created_at, "
-                       "'message', replace(message, '{{img}}', ?2)) FROM chat_messages WHERE user_id = ?1 "
+                       // Only a picture message carries the picture base; words come back as typed.
+                       "'message', CASE WHEN message_type = 2 THEN replace(message, '{{img}}', ?2) ELSE message END) "
+                       "FROM chat_messages WHERE user_id = ?1 "
                        "ORDER BY id DESC LIMIT 20 OFFSET ?3"),
         {me, request.imgBase(), (pageNo - 1) * 20});
     if (pageNo == 1)

@@ -32,7 +32,7 @@ ApiAnswer preview(ApiRequest &request)
     const QString body = request.requiredText(QStringLiteral("body"), maxBody);
     const QString title = request.optionalText(QStringLiteral("title"), 100);
     tagNames(request.optionalText(QStringLiteral("tags"), 1000));
-    QString html = MarkdownHtml::toHtml(body);
+    QString html = MarkdownHtml::toHtml(body, request.config.baseUrls()).replace(QStringLiteral("{{img}}"), request.imgBase());
     if (!title.trimmed().isEmpty())
         html = QStringLiteral("<h2>%1</h2>").arg(title.toHtmlEscaped()) + html;
     return ApiAnswer::ok(html);
@@ -55,7 +55,7 @@ ApiAnswer createUpdate(ApiRequest &request)
         // New contributions wait for review (status 0) before they are published.
         sql.exec(QStringLiteral("INSERT INTO contents (type, title, body, cover, author_id, category_id, status, created_at) "
                                 "VALUES ('post', ?1, ?2, ?3, ?4, 1, 0, ?5)"),
-                 {title, MarkdownHtml::toHtml(body), cover, me, ApiSupport::nowText()});
+                 {title, MarkdownHtml::toHtml(body, request.config.baseUrls()), cover, me, ApiSupport::nowText()});
         id = sql.lastInsertId();
         for (const QString &name : tags) {
             sql.exec(QStringLiteral("INSERT OR IGNORE INTO tags (name) VALUES (?1)"), {name});

@@ -43,7 +43,7 @@ QString Records::post()
 {
     return QStringLiteral(
                "json_object('id', p.id, 'title', p.title, "
-               "'content_word', substr(trim(replace(replace(replace(p.content, '<p>', ''), '</p>', ' '), '<br>', ' ')), 1, 120), "
+               "'content_word', COALESCE(p.content_word, ''), "
                "'medias', json((SELECT json_group_array(json_object('type', m.type, 'media_url', %1, 'cover', %2, "
                "'thumb_width', m.thumb_width, 'thumb_height', m.thumb_height)) FROM post_medias m WHERE m.post_id = p.id)), "
                "'is_best', p.is_best, 'is_subscribe', p.is_subscribe, 'created_at', p.created_at, "

@@ -363,6 +363,9 @@ CREATE TABLE money_requests (
 ) WITHOUT ROWID;
 CREATE INDEX money_requests_created ON money_requests (created_at);
 )SQL"),
+        // 13: the plain excerpt of every post, made from its body when the body is written; NULL
+        // until made (posts from before, demo posts), which the server does when it starts.
+        QStringLiteral("ALTER TABLE posts ADD COLUMN content_word TEXT;"),
     };
     return list;
 }

@@ -1,5 +1,6 @@
 #include "http/vexa_server.h"
 
+#include "api/post_excerpt.h"
 #include "demo/demo_payments.h"
 #include "demo/demo_seed.h"
 #include "http/byte_ranges.h"
@@ -150,6 +151,7 @@ bool VexaServer::start(ServerConfig config, QString *error)
         return fail(QStringLiteral("demo content: %1").arg(mine.lastError()));
     m_media.setDataDir(config.dataDir);
     m_media.setNames(MediaNames::load(mine));
+    PostExcerpt::fillMissing(mine);
     m_views = std::make_unique<ViewCounts>(config.effectiveDbPath(), config.viewFlushMs);
 
     m_http = std::make_unique<HttpServer>(static_cast<HttpService &>(*this), config.http);

@@ -1,4 +1,5 @@
 #include "client_fixture.h"
+#include "qml_warnings.h"
 
 #include "app/app_global.h"
 #include "store/base_store.h"
@@ -10,6 +11,8 @@
 
 ClientFixture::ClientFixture(const QStringList &lines, const std::function<void(const QString &)> &beforeStart)
 {
+    // Most tests make their client first, before any window: from here on a QML warning fails them.
+    QmlWarnings::failTestsOnThem();
     if (beforeStart)
         beforeStart(m_clientDir.path());
     NetworkReachability::setSource({});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/engine_setup.h"
+#include "qml_warnings.h"
 #include "web_engine_first.h"
 
 #include <QQmlComponent>
@@ -17,6 +18,7 @@
 inline std::unique_ptr<QQuickView> showQml(const QByteArray &qml, const QVariantMap &context = {},
                                            QSize size = QSize(600, 400), bool rootFollowsView = false)
 {
+    QmlWarnings::failTestsOnThem();
     auto view = std::make_unique<QQuickView>();
     EngineSetup::prepare(view->engine());
     for (auto it = context.begin(); it != context.end(); ++it)

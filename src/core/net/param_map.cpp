@@ -81,29 +81,34 @@ namespace JsonText {
 QByteArray quote(const QString &text)
 {
     // Same escaping as Qt's own writer: quotes, backslashes and control characters only,
-    // everything else as raw UTF-8.
+    // everything else as raw UTF-8. The text between escapes is encoded as a whole: a character
+    // outside the basic plane (an emoji) is two UTF-16 units, and either alone encodes as "?".
     QByteArray out;
     out.reserve(text.size() + 2);
     out.append('"');
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+    qsizetype from = 0; // the first character not written yet
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        QByteArray escape;
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
+        case '"': escape = "\\\""; break;
+        case '\\': escape = "\\\\"; break;
+        case '\b': escape = "\\b"; break;
+        case '\f': escape = "\\f"; break;
+        case '\n': escape = "\\n"; break;
+        case '\r': escape = "\\r"; break;
+        case '\t': escape = "\\t"; break;
         default:
-            if (c < 0x20) {
-                out.append("\\u00");
-                out.append(QByteArray::number(int(c), 16).rightJustified(2, '0'));
-            } else {
-                out.append(QString(ch).toUtf8());
-            }
+            if (c < 0x20)
+                escape = "\\u00" + QByteArray::number(int(c), 16).rightJustified(2, '0');
         }
+        if (escape.isEmpty())
+            continue;
+        out.append(QStringView(text).mid(from, i - from).toUtf8());
+        out.append(escape);
+        from = i + 1;
     }
+    out.append(QStringView(text).mid(from).toUtf8());
     out.append('"');
     return out;
 }

@@ -2,6 +2,8 @@
 
 #include "app/utils.h"
 
+#include <QStringList>
+
 namespace {
 Utils::NoticePresenter &presenter()
 {
@@ -14,6 +16,12 @@ bool refuse(const std::optional<QString> &notice)
     if (notice && presenter())
         presenter()(*notice);
     return notice.has_value();
+}
+
+const QStringList &videoKinds()
+{
+    static const QStringList kinds{QStringLiteral("mp4"), QStringLiteral("quicktime")};
+    return kinds;
 }
 } // namespace
 
@@ -49,6 +57,13 @@ bool Utils::videoLimitSize(const SelectedFile &file, int limitMb)
 
 bool Utils::isVideoKind(const SelectedFile &file)
 {
-    const QString kind = file.name.section(QLatin1Char('.'), -1).toLower();
-    return file.name.contains(QLatin1Char('.')) && (kind == QLatin1String("mp4") || kind == QLatin1String("quicktime"));
+    return file.name.contains(QLatin1Char('.')) && videoKinds().contains(file.name.section(QLatin1Char('.'), -1).toLower());
+}
+
+QString Utils::videoNameFilter()
+{
+    QStringList patterns;
+    for (const QString &kind : videoKinds())
+        patterns << QStringLiteral("*.") + kind << QStringLiteral("*.") + kind.toUpper();
+    return QStringLiteral("Videos (%1)").arg(patterns.join(QLatin1Char(' ')));
 }

@@ -23,4 +23,6 @@ bool videoLimitSize(const SelectedFile &file, int limitMb = 100);
 
 // Whether the file's name says a video the upload takes ("mp4" or "quicktime", any case).
 bool isVideoKind(const SelectedFile &file);
+// The file picker's filter for those videos, so that it offers exactly what the check takes.
+QString videoNameFilter();
 } // namespace Utils

@@ -18,6 +18,8 @@ Item {
     property string routeName: ""
     // Set by the stack: a page opened over another one has a back bar.
     readonly property bool canGoBack: StackView.index > 0
+    // Closed while another page covered it (finishIfTop): going back passes it by.
+    property bool closed: false
     default property alias pageBody: body.data
 
     // The page's hooks: onCreate when it is made, onDispose when it goes away.
@@ -40,11 +42,14 @@ Item {
         if (canLeave())
             finish()
     }
-    // For a page that closes itself later (after a request, a toast): it leaves only while it is
-    // on top, never taking a page opened over it.
+    // For a page that closes itself later (after a request, a toast): on top it leaves at once;
+    // covered by another page it never takes that page, and is closed instead, so that going
+    // back from the page above passes it by.
     function finishIfTop() {
         if (!StackView.view || StackView.index === StackView.view.depth - 1)
             finish()
+        else
+            closed = true
     }
 
     Component.onCompleted: page.create()

@@ -77,7 +77,17 @@ Item {
             currentIndex: swipe.currentIndex
             highlightFollowsCurrentItem: false
             onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
-            leftMargin: nav.isCenter ? Math.max(0, (width - contentWidth) / 2) : 0
+            // Centred tabs: the margin follows the tabs' width, which the list only knows once it
+            // laid them out with the margin it has; set after each change rather than bound, so
+            // that the two never chase each other.
+            function centre() {
+                const margin = nav.isCenter ? Math.max(0, (width - contentWidth) / 2) : 0
+                if (Math.abs(margin - leftMargin) > 0.5)
+                    leftMargin = margin
+            }
+            onWidthChanged: Qt.callLater(centre)
+            onContentWidthChanged: Qt.callLater(centre)
+            Component.onCompleted: centre()
             boundsBehavior: Flickable.StopAtBounds
             delegate: NavTabLabel {
                 height: tabs.height

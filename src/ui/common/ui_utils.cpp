@@ -9,6 +9,7 @@
 #include "routes/split_routes.h"
 #include "common/style_theme.h"
 #include "app/utils.h"
+#include "upload/upload_limits.h"
 #include "store/base_store.h"
 #include "vexa_settings.h"
 
@@ -61,6 +62,11 @@ QString UiUtils::renderByteNumber(double n) const { return Utils::renderByteNumb
 QString UiUtils::subStringFour(const QString &text) const { return Utils::subStringFour(text); }
 QString UiUtils::getPICURL(const QVariantMap &record) const { return Utils::getPICURL(record); }
 QString UiUtils::convertEmojiAndHtml(const QString &text) const { return Utils::convertEmojiAndHtml(text); }
+
+QString UiUtils::videoNameFilter() const
+{
+    return Utils::videoNameFilter();
+}
 
 QString UiUtils::encry(const QString &text) const { return EncDecrypt::encry(text); }
 QString UiUtils::decry(const QString &hex) const { return EncDecrypt::decry(hex); }

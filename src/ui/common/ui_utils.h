@@ -39,6 +39,8 @@ public:
     Q_INVOKABLE QString convertEmojiAndHtml(const QString &text) const;
     // The media cipher's text form, for picture lists passed to the viewer.
     Q_INVOKABLE QString encry(const QString &text) const;
+    // The video pickers' filter: exactly the files the upload's check takes.
+    Q_INVOKABLE QString videoNameFilter() const;
     Q_INVOKABLE QString decry(const QString &hex) const;
     // Keyboard focus belongs to phones' soft keyboards; on the desktop nothing to do.
     Q_INVOKABLE bool unFocusNode() const { return true; }

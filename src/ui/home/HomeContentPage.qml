@@ -25,13 +25,6 @@ Item {
                 width: StyleTheme.contentWidth
                 height: feed.banners.length > 0 ? swiper.height + StyleTheme.w(10) : 0
                 visible: feed.banners.length > 0
-                // The banners come with page 1, after the list placed its first item at the top:
-                // a list still at its top shows them rather than starting below them.
-                onHeightChanged: {
-                    const view = list.frame.listView
-                    if (view && view.contentY <= 1)
-                        view.positionViewAtBeginning()
-                }
                 BannerScaleSwiper {
                     id: swiper
                     width: parent.width

@@ -164,6 +164,7 @@ BaseWidgetState {
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: modelData
+                                    textFormat: Text.PlainText
                                     color: StyleTheme.gray102Color
                                     font.pixelSize: StyleTheme.sp(12)
                                 }

@@ -57,7 +57,7 @@ Item {
     }
     FileDialog {
         id: videoPicker
-        nameFilters: ["Videos (*.mp4 *.mov)"]
+        nameFilters: [Utils.videoNameFilter()]
         onAccepted: videoFlow.uploadVideo(selectedFile.toString())
         onRejected: videoFlow.pickCancelled()
     }

@@ -32,6 +32,7 @@ EditorDialog {
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - pillBox.width - row.spacing
             text: row.value !== "" ? row.value : row.placeholder
+            textFormat: Text.PlainText
             color: row.value !== "" ? StyleTheme.black31Color : StyleTheme.gray153Color
             font.pixelSize: StyleTheme.sp(13)
             elide: Text.ElideMiddle

@@ -13,6 +13,7 @@ Item {
     Text {
         anchors.verticalCenter: parent.verticalCenter
         text: row.label
+        textFormat: Text.PlainText
         color: StyleTheme.black31Color
         font.pixelSize: StyleTheme.sp(15)
     }

@@ -17,20 +17,6 @@ Item {
         stack.clear(StackView.Immediate)
         stack.push(tabView, { tabIndex: index }, StackView.Immediate)
     }
-    function back() {
-        if (stack.depth > 1)
-            stack.pop()
-    }
-    // The window's back action: the top page decides (it may ask first); a plain item just goes.
-    function goBack() {
-        if (stack.depth <= 1)
-            return
-        const top = stack.currentItem
-        if (top && typeof top.goBack === "function")
-            top.goBack()
-        else
-            stack.pop()
-    }
 
     Timer {
         // The home tab shows about half a second after the shell, without a tap.
@@ -47,8 +33,8 @@ Item {
         function onPushRequested(page, properties, route) {
             stack.push(String(page), properties)
         }
-        function onPopRequested() { shell.back() }
-        function onBackRequested() { shell.goBack() }
+        function onPopRequested() { stack.popPage() }
+        function onBackRequested() { stack.backPage() }
     }
 
     MainPage {
@@ -66,7 +52,7 @@ Item {
         height: parent.height
         color: StyleTheme.gray238Color
     }
-    StackView {
+    PageStack {
         id: stack
         objectName: "splitStack"
         x: divider.x + divider.width

@@ -13,19 +13,11 @@ Item {
     Connections {
         target: GoSplitRouters
         function onPushRequested(page, properties, route) { stack.push(String(page), properties) }
-        function onPopRequested() { if (stack.depth > 1) stack.pop() }
-        // The back action: the top page decides (it may ask first).
-        function onBackRequested() {
-            if (stack.depth <= 1)
-                return
-            if (typeof stack.currentItem.goBack === "function")
-                stack.currentItem.goBack()
-            else
-                stack.pop()
-        }
+        function onPopRequested() { stack.popPage() }
+        function onBackRequested() { stack.backPage() }
     }
 
-    StackView {
+    PageStack {
         id: stack
         objectName: "phoneStack"
         anchors.fill: parent

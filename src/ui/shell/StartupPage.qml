@@ -31,6 +31,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             visible: state.officialSite !== ""
             text: Utils.txt("gwdzdz") + "：" + state.officialSite
+            textFormat: Text.PlainText
             font.pixelSize: 14
             color: "#FFF64A52"
             wrapMode: Text.WrapAnywhere

@@ -83,6 +83,7 @@ BaseWidgetState {
         wrapMode: Text.WrapAnywhere
         horizontalAlignment: Text.AlignHCenter
         text: page.address
+        textFormat: Text.PlainText
         font.pixelSize: StyleTheme.sp(13)
         color: StyleTheme.gray153Color
     }

@@ -8,12 +8,14 @@
 #include "json_text.h"
 #include "http/envelope.h"
 #include "net/network_http.h"
+#include "net/param_map.h"
 #include "api/request_api.h"
 #include "test_http_server.h"
 #include "app/token_expiry.h"
 #include "store/util_eventbus.h"
 #include "wire_envelope.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -77,6 +79,25 @@ private slots:
         // An operation's own key replaces the earlier one where it stood.
         QCOMPARE(sentJson(requests[1].body),
                  info + jsonText("9.9','oauth_type':'web','language':'zh','via':'pwa','token':'own','last_ix':null}"));
+    }
+
+    // Texts go on the wire as Qt's own writer puts them, every character whole: the two halves of
+    // a character outside the basic plane are one character, not two "?".
+    void textsWrittenWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("chinese") << QStringLiteral("关键词");
+        QTest::newRow("emoji between words") << QStringLiteral("a😀b😀");
+        QTest::newRow("a family of faces") << QStringLiteral("👨‍👩‍👧");
+        QTest::newRow("escapes around an emoji") << QStringLiteral("\"😀\\\n\t\x01x\x1f");
+    }
+    void textsWrittenWhole()
+    {
+        QFETCH(QString, text);
+        const QByteArray written = JsonText::quote(text);
+        const QByteArray qt = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        QCOMPARE(written, qt.mid(1, qt.size() - 2));
+        QCOMPARE(QJsonDocument::fromJson("[" + written + "]").array().first().toString(), text);
     }
 
     void mainClientFailures_data()

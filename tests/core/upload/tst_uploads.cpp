@@ -372,6 +372,28 @@ private slots:
         QCOMPARE(refused, !notice.isEmpty());
         QCOMPARE(shown, notice.isEmpty() ? QStringList() : QStringList{notice});
     }
+
+    // The video picker offers exactly what the check takes: every pattern it offers passes the
+    // check, and a file the check refuses (.mov, no dot) matches no pattern.
+    void videoPickerOffersWhatTheCheckTakes()
+    {
+        const QString filter = Utils::videoNameFilter();
+        const QString patterns = filter.section(QLatin1Char('('), 1).chopped(1);
+        QVERIFY(!patterns.isEmpty());
+        const auto offered = [&](const QString &name) {
+            for (const QString &pattern : patterns.split(QLatin1Char(' ')))
+                if (QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(name).hasMatch())
+                    return true;
+            return false;
+        };
+        for (const QString &pattern : patterns.split(QLatin1Char(' ')))
+            QVERIFY2(Utils::isVideoKind({QString(), QString(pattern).replace(QLatin1Char('*'), QStringLiteral("clip")), 1}),
+                     qPrintable(pattern));
+        for (const char *name : {"clip.mp4", "CLIP.MP4", "clip.quicktime"})
+            QVERIFY2(offered(QString::fromLatin1(name)) && Utils::isVideoKind({QString(), QString::fromLatin1(name), 1}), name);
+        for (const char *name : {"clip.mov", "clip.avi", "mp4"})
+            QVERIFY2(!offered(QString::fromLatin1(name)) && !Utils::isVideoKind({QString(), QString::fromLatin1(name), 1}), name);
+    }
 };
 
 QTEST_MAIN(TestUploads)

@@ -309,7 +309,9 @@ private slots:
     void serviceChatStoresMessagesAndAnswers()
     {
         const ApiSession user = ApiSession::registered(*m_server, "asker");
-        QVERIFY(user.call("/api/message/feeding", "{'content':'你好，请问怎么提现？','type':1,'helpType':0}").ok());
+        // Words come back as typed, even where they look like markup or the picture base's mark.
+        const QString words = QStringLiteral("你好，{{img}}<b>怎么</b>提现？&amp;");
+        QVERIFY(user.call("/api/message/feeding", QJsonObject{{"content", words}, {"type", 1}, {"helpType", 0}}).ok());
         QVERIFY(user.call("/api/message/feeding",
                           "{'content':'upload/0123456789abcdef0123456789abcdef.png??640_480','type':2,'helpType':0}").ok());
         QCOMPARE(user.call("/api/message/feeding", "{'content':'http://elsewhere/x.png??1_1','type':2,'helpType':0}").status, 0);
@@ -319,6 +321,7 @@ private slots:
         QCOMPARE(chat[0].toObject()["message"].toString(),
                  m_server->config().primaryBase() + "/media/upload/0123456789abcdef0123456789abcdef.png??640_480");
         QCOMPARE(chat[0].toObject()["status"].toInt(), 1);
+        QCOMPARE(chat[2].toObject()["message"].toString(), words);
         QCOMPARE(user.call("/api/message/getUnreadCount").data.toObject()["feedCount"].toInt(), 0);
     }
 

@@ -31,7 +31,8 @@ bool tagsAreInert(const QString &html)
 
 // The article preview as the editor gets it, and a community post's body as its detail shows it:
 // markdown rendered by the server the same way, through the real envelope, with nothing that
-// could run or reach outside web addresses.
+// could run or make a reader's client fetch from an address the writer chose; and the plain
+// excerpt post lists show.
 class TestServerPreview : public QObject
 {
     Q_OBJECT
@@ -46,8 +47,9 @@ class TestServerPreview : public QObject
             qWarning() << "preview refused:" << answer.msg;
         return answer.ok() ? answer.data.toString() : QString();
     }
-    // The body a community post written in this markdown shows its author (it waits for review).
-    QString postBody(const QString &body)
+    // The post record a community post written in this markdown shows its author (it waits for
+    // review): its body in "content", its excerpt in "content_word".
+    QJsonObject postDetail(const QString &body)
     {
         const ResponseModel made = m_user->call(QStringLiteral("/api/community/create_post"),
                                                 QJsonObject{{"topic_id", "1"}, {"title", "t"}, {"content", body}, {"is_subscribe", 0}});
@@ -55,7 +57,17 @@ class TestServerPreview : public QObject
             qWarning() << "post refused:" << made.msg;
         const QString id = QString::number(made.data.toObject()["id"].toInteger());
         return m_user->call(QStringLiteral("/api/community/post_detail"), QJsonObject{{"id", id}})
-            .data.toObject()["detail"].toObject()["content"].toString();
+            .data.toObject()["detail"].toObject();
+    }
+    QString postBody(const QString &body) { return postDetail(body)["content"].toString(); }
+    // Where answers put this server's pictures.
+    QString media() const { return m_client->server()->config().primaryBase() + QStringLiteral("/media/"); }
+    // "{media}" in a row stands for media(), which the rows cannot know before the server runs.
+    QStringList withMedia(QStringList parts) const
+    {
+        for (QString &part : parts)
+            part.replace(QStringLiteral("{media}"), media());
+        return parts;
     }
 
 private slots:
@@ -94,12 +106,32 @@ private slots:
                                                          << QStringList{"<pre><code>&lt;b&gt;x&lt;/b&gt; **y**"}
                                                          << QStringList{"<b>", "<strong>"};
         QTest::newRow("inline code") << "`a<b`" << QStringList{"<code>a&lt;b</code>"} << QStringList{};
+        // Opening a body fetches only this server's pictures; others are links the reader may follow.
         QTest::newRow("picture, web address") << "![p](https://img.example/p.png)"
-                                              << QStringList{"<img src=\"https://img.example/p.png\" alt=\"p\">"}
-                                              << QStringList{};
-        QTest::newRow("picture, served upload path") << "![p](" + upload + ".png)"
-                                                     << QStringList{"<img src=\"" + upload + ".png\""} << QStringList{};
-        QTest::newRow("picture, script address") << "![p](javascript:alert(1))" << QStringList{}
+                                              << QStringList{"<a href=\"https://img.example/p.png\">p</a>"}
+                                              << QStringList{"<img"};
+        QTest::newRow("picture without text, web address") << "![](http://127.0.0.1:1/x)"
+                                                           << QStringList{"<a href=\"http://127.0.0.1:1/x\">http://127.0.0.1:1/x</a>"}
+                                                           << QStringList{"<img"};
+        QTest::newRow("picture, upload path") << "![p](" + upload + ".png)"
+                                              << QStringList{"<img src=\"{media}" + upload + ".png\" alt=\"p\">"} << QStringList{};
+        QTest::newRow("picture, upload path from the root") << "![p](/media/" + upload + ".png)"
+                                                            << QStringList{"<img src=\"{media}" + upload + ".png\""} << QStringList{};
+        QTest::newRow("picture, upload address of this server") << "![p]({media}" + upload + ".png?x=1)"
+                                                                << QStringList{"<img src=\"{media}" + upload + ".png\""}
+                                                                << QStringList{"x=1"};
+        QTest::newRow("picture, demo picture of this server") << "![p]({media}pic/800x600/sea.jpg)"
+                                                              << QStringList{"<img src=\"{media}pic/800x600/sea.jpg\""}
+                                                              << QStringList{};
+        QTest::newRow("picture, upload path on another port") << "![p](http://127.0.0.1:1/media/" + upload + ".png)"
+                                                              << QStringList{"<a href=\"http://127.0.0.1:1/media/" + upload + ".png\">p</a>"}
+                                                              << QStringList{"<img"};
+        QTest::newRow("picture, upload path on another host") << "![p](https://img.example/media/" + upload + ".png)"
+                                                              << QStringList{"<a href=\"https://img.example/media/"} << QStringList{"<img"};
+        QTest::newRow("picture, uploaded video") << "![p](" + upload + ".mp4)" << QStringList{"p"} << QStringList{"<img"};
+        QTest::newRow("picture, text with markup") << "![a <b> &amp; \"q\"](https://img.example/p.png)"
+                                                   << QStringList{">a &lt;b&gt; &amp; &quot;q&quot;</a>"} << QStringList{"<img", "<b>"};
+        QTest::newRow("picture, script address") << "![p](javascript:alert(1))" << QStringList{"<p>p</p>"}
                                                  << QStringList{"<img", "alert"};
         QTest::newRow("picture, data address") << "![p](data:image/png;base64,AAAA)" << QStringList{}
                                                << QStringList{"<img", "data:"};
@@ -108,6 +140,8 @@ private slots:
                                                       << QStringList{"<img", "passwd"};
         QTest::newRow("link, web address") << "[go](https://a.example/?x=1&y=2)"
                                            << QStringList{"<a href=\"https://a.example/?x=1&amp;y=2\">go</a>"} << QStringList{};
+        QTest::newRow("link, upload path") << "[go](" + upload + ".png)"
+                                           << QStringList{"<a href=\"{media}" + upload + ".png\">go</a>"} << QStringList{};
         QTest::newRow("link, script address keeps its text") << "[go](javascript:alert(1))" << QStringList{"<a>go</a>"}
                                                              << QStringList{"href"};
         QTest::newRow("link, script address in capitals") << "[go](JavaScript:alert(1))" << QStringList{"go"}
@@ -124,14 +158,18 @@ private slots:
         QTest::newRow("raw tag with a handler is text") << "<img src=x onerror=alert(1)>\n\ntext <span onclick=\"x()\">y</span>"
                                                         << QStringList{"&lt;img src=x onerror=alert(1)&gt;"}
                                                         << QStringList{"<img", "<span"};
-        QTest::newRow("video marker") << "[dplayer url=\"https://v.example/a.mp4\" pic=\"https://img.example/c.png\" /]\n"
-                                      << QStringList{"<video src=\"https://v.example/a.mp4\" pic=\"https://img.example/c.png\"></video>"}
-                                      << QStringList{"dplayer"};
+        // The cover is drawn as the body opens, so it is held to the pictures' rule; the video
+        // itself is fetched only when the reader plays it.
+        QTest::newRow("video marker, web address") << "[dplayer url=\"https://v.example/a.mp4\" pic=\"" + upload + ".jpg\" /]\n"
+                                                   << QStringList{"<video src=\"https://v.example/a.mp4\" pic=\"{media}" + upload + ".jpg\"></video>"}
+                                                   << QStringList{"dplayer"};
         QTest::newRow("video marker after text, served paths")
-            << "watch: [dplayer url=\"" + upload + ".mp4\" pic=\"/" + upload + ".jpg\" /]"
-            << QStringList{"watch: <video src=\"" + upload + ".mp4\" pic=\"/" + upload + ".jpg\"></video>"}
+            << "watch: [dplayer url=\"{media}" + upload + ".mp4\" pic=\"/" + upload + ".jpg\" /]"
+            << QStringList{"watch: <video src=\"{media}" + upload + ".mp4\" pic=\"{media}" + upload + ".jpg\"></video>"}
             << QStringList{"dplayer"};
-        QTest::newRow("video marker, script url") << "[dplayer url=\"javascript:alert(1)\" pic=\"https://img.example/c.png\" /]"
+        QTest::newRow("video marker, cover elsewhere") << "[dplayer url=\"https://v.example/a.mp4\" pic=\"https://img.example/c.png\" /]"
+                                                       << QStringList{} << QStringList{"<video", "img.example"};
+        QTest::newRow("video marker, script url") << "[dplayer url=\"javascript:alert(1)\" pic=\"" + upload + ".jpg\" /]"
                                                   << QStringList{} << QStringList{"<video", "alert"};
         QTest::newRow("video marker, data cover") << "[dplayer url=\"https://v.example/a.mp4\" pic=\"data:image/png,x\" /]"
                                                   << QStringList{} << QStringList{"<video", "data:"};
@@ -144,11 +182,14 @@ private slots:
             << QStringList{"<video"};
         QTest::newRow("video marker as a picture's text")
             << "![[dplayer url=\"https://v.example/a.mp4\" pic=\"https://img.example/c.png\" /]](https://img.example/p.png)"
-            << QStringList{"<img src=\"https://img.example/p.png\" alt=\"[dplayer url=&quot;https://v.example/a.mp4&quot;"}
+            << QStringList{"<a href=\"https://img.example/p.png\">[dplayer url=&quot;https://v.example/a.mp4&quot;"}
             << QStringList{"<video"};
         QTest::newRow("a typed look-alike of the inner token stays text") << "vexavideo0000000000000000n0z"
                                                                           << QStringList{"<p>vexavideo0000000000000000n0z</p>"}
                                                                           << QStringList{"<video"};
+        QTest::newRow("a typed mark of the picture base stays text")
+            << "{{img}}" + upload + ".png [a]({{img}}" + upload + ".png) `{{img}}`"
+            << QStringList{"<p>&#123;{img}}" + upload + ".png <a>a</a> <code>&#123;{img}}</code>"} << QStringList{"{media}", "href"};
         QTest::newRow("chinese text") << "中文**加粗**" << QStringList{"<p>中文<strong>加粗</strong></p>"} << QStringList{};
     }
     void rendered()
@@ -156,6 +197,9 @@ private slots:
         QFETCH(QString, markdown);
         QFETCH(QStringList, contains);
         QFETCH(QStringList, never);
+        markdown = withMedia({markdown}).first();
+        contains = withMedia(contains);
+        never = withMedia(never);
         for (const QString &html : {preview(markdown), postBody(markdown)}) {
             QVERIFY2(!html.isEmpty(), qPrintable(markdown));
             for (const QString &part : contains)
@@ -164,6 +208,30 @@ private slots:
                 QVERIFY2(!html.contains(part, Qt::CaseInsensitive), qPrintable(html));
             QVERIFY2(tagsAreInert(html), qPrintable(html));
         }
+    }
+
+    // What post lists show under a title: the body's words as its reader reads them, as plain
+    // text, cut between whole characters.
+    void excerpt_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("excerpt");
+        const QString x118(118, QLatin1Char('x'));
+        QTest::newRow("heading, outside picture, script link, entity, typed markup")
+            << "# Heading &amp; more\n\n![](http://127.0.0.1:1/x)\n\n[click](javascript:alert(1)) &amp; <font size=7>b</font>"
+            << "Heading & more http://127.0.0.1:1/x click & <font size=7>b</font>";
+        QTest::newRow("blanks folded") << "a\n\n\n   b\tc  \nd\n\n- e\n- f\n\n```\ng\n\nh\n```" << "a b c d e f g h";
+        QTest::newRow("a picture of this server alone") << "![p](" + upload + ".png)" << "";
+        QTest::newRow("as long as it may be") << QString(120, QLatin1Char('x')) << QString(120, QLatin1Char('x'));
+        QTest::newRow("cut between surrogate pairs") << x118 + "😀😀abc" << x118 + "😀…";
+        QTest::newRow("cut after a family of faces") << x118 + "👨‍👩‍👧abc" << x118 + "👨‍👩‍👧…";
+        QTest::newRow("cut after an entity") << x118 + "&amp;abc" << x118 + "&…";
+    }
+    void excerpt()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, excerpt);
+        QCOMPARE(postDetail(markdown)["content_word"].toString(), excerpt);
     }
 
     void titleLeadsAndIsText()
@@ -182,8 +250,9 @@ private slots:
         }
         for (const char *part : {"<pre><code>code code code", "<em>italic text</em>", "<strong>strong text</strong>",
                                  "<code>I'm code</code>", "<del>del</del>", "<blockquote>", "<hr>", "<table>",
-                                 "<a href=\"https://", "type=\"checkbox\"", "<img src=\"https://"})
+                                 "<a href=\"https://", "type=\"checkbox\"", "<a href=\"https://img.vexa.example/upload/"})
             QVERIFY2(html.contains(QLatin1String(part)), part);
+        QVERIFY(!html.contains(QLatin1String("<img")));
         QVERIFY(tagsAreInert(html));
     }
 };

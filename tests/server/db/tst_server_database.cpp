@@ -11,8 +11,23 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The database across versions: a file made by the first schema keeps its accounts when the
-// server upgrades it, and a new one is seeded quickly with the demo content.
+namespace {
+// Starts server on the database file in dir, as the next start of an installation finds it;
+// why it could not, or "".
+QString startOn(VexaServer &server, const QString &dir)
+{
+    ServerConfig config;
+    config.dataDir = dir;
+    config.ports = {0};
+    server.setLogging(false);
+    QString error;
+    return server.start(config, &error) ? QString() : error + QStringLiteral(" (did not start)");
+}
+} // namespace
+
+// The database across versions: a file made by an earlier schema keeps its accounts and gets
+// what later versions keep when the server upgrades it, and a new one is seeded quickly with
+// the demo content.
 class TestServerDatabase : public QObject
 {
     Q_OBJECT
@@ -33,13 +48,9 @@ private slots:
             QVERIFY(old.exec("INSERT INTO settings (key, value) VALUES ('office_site', 'https://old.example')"));
         }
         ClientFixture client;
-        ServerConfig config;
-        config.dataDir = dir.path();
-        config.ports = {0};
         VexaServer server;
-        server.setLogging(false);
-        QString error;
-        QVERIFY2(server.start(config, &error), qPrintable(error));
+        const QString failure = startOn(server, dir.path());
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(server.db().sql().scalar("PRAGMA user_version").toInt(), int(ServerDb::migrations().size()));
         AppGlobal::currentLine = server.config().lineUrl(server.config().ports.first());
         // Tokens stored in clear are gone; the account logs in again.
@@ -64,6 +75,29 @@ private slots:
         const QJsonObject site = session.call("/api/home/config").data.toObject()["config"].toObject();
         QVERIFY(site["upload_img_key"].toString().size() >= 32);
         QVERIFY(site["upload_mp4_key"].toString().size() >= 32);
+    }
+
+    // Posts stored before their excerpts were kept get plain ones when the server starts on the
+    // file: the body's words as read, never its markup.
+    void postsFromBeforeGetPlainExcerpts()
+    {
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath("vexa-server.sqlite");
+        const QString body = QStringLiteral("<h2>Big &amp; <b>bold</b></h2>\n<p><img src=\"{{img}}pic/80x60/a.png\">a<br>\nb</p>");
+        {
+            SqliteDb old;
+            QVERIFY(old.open(file));
+            QVERIFY(old.migrate(ServerDb::migrations().mid(0, 12)));
+            QVERIFY(old.exec("INSERT INTO users (uuid, nickname, created_at) VALUES ('u-1', 'old', '2024-01-01 00:00:00')"));
+            QVERIFY(old.exec("INSERT INTO boards (id, name) VALUES (1, 'b')"));
+            QVERIFY(old.exec("INSERT INTO topics (board_id, name) VALUES (1, 't')"));
+            QVERIFY(old.exec("INSERT INTO posts (user_id, topic_id, title, content, status, created_at) "
+                             "VALUES (1, 1, 'title', ?1, 1, '2024-01-01 00:00:00')", {body}));
+        }
+        VexaServer server;
+        const QString failure = startOn(server, dir.path());
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(server.db().sql().scalar("SELECT content_word FROM posts").toString(), QString("Big & bold a b"));
     }
 
     void seedsANewDatabaseQuickly()

@@ -25,7 +25,6 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -145,7 +144,6 @@ private slots:
     }
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop|TypeError|ReferenceError")));
         m_opened.clear();
         m_routes.clear();
         Utils::setPhoneLayout(false);

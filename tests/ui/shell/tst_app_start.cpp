@@ -51,6 +51,30 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList({box + "-damaged-*.sqlite"}).size(), 1);
         QVERIFY(KvBox::open(dir.path(), box, KvBox::Check::Whole));
     }
+
+    // The help and the version are text: they print without any display or window system.
+    void helpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("help") << "--help" << "--data-dir <DIR>";
+        QTest::newRow("version") << "--version" << "vexa ";
+    }
+    void helpAndVersionNeedNoDisplay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, printed);
+        QProcess vexa;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        vexa.setProcessEnvironment(environment);
+        vexa.start(QStringLiteral(VEXA_APP_PATH), {option});
+        QVERIFY(vexa.waitForFinished(20000));
+        QCOMPARE(vexa.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(vexa.exitCode(), 0);
+        QVERIFY2(vexa.readAllStandardOutput().contains(printed.toUtf8()), qPrintable(vexa.readAllStandardError()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAppStart)

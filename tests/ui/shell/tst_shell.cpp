@@ -153,6 +153,26 @@ private slots:
         QCOMPARE(depth(), 1); // the tab view stays
     }
 
+    // A page that closes itself while another page covers it (a post the server refuses: its
+    // notice ends after the user opened another page) never takes the page above; going back
+    // from that page passes it by, to the page under both.
+    void pageClosedWhileCoveredIsPassedBy()
+    {
+        GoSplitRouters::instance()->prepJumpRoute("/hometopicdetailpage/999999");
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem *refused = top();
+        GoSplitRouters::instance()->prepJumpRoute("/nosuchpage/1");
+        QTRY_COMPARE(depth(), 3);
+        QQuickItem *covering = top();
+        QTRY_VERIFY_WITH_TIMEOUT(refused->property("closed").toBool(), 20000);
+        QTest::qWait(200);
+        QCOMPARE(depth(), 3);
+        QCOMPARE(top(), covering);
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_COMPARE(depth(), 1);
+        QCOMPARE(top()->property("tabIndex").toInt(), 0);
+    }
+
     void composeBlockOutcomes()
     {
         QQuickItem *compose = findItem(top(), "composeTap");

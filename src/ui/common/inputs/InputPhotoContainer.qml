@@ -69,7 +69,7 @@ Item {
     }
     FileDialog {
         id: videoDialog
-        nameFilters: ["Videos (*.mp4 *.mov *.quicktime)"]
+        nameFilters: [Utils.videoNameFilter()]
         onAccepted: barState.addVideo(selectedFile.toString())
     }
 

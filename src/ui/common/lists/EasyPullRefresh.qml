@@ -98,17 +98,28 @@ Item {
             else if (frame.headerStatus === "pulling") frame.headerStatus = "idle"
         }
         // A header that grows after it was laid out (text, pictures) leaves the list where it
-        // was, hiding the header's top; until the user scrolls, the list keeps its start in view.
-        property bool scrolledByUser: false
-        onMovementStarted: scrolledByUser = true
+        // was, hiding the header's top: a list at its start keeps its start in view. A list
+        // scrolled elsewhere, by a drag, the wheel or the keys, stays where the user left it, also
+        // when its pictures come again after a page over it closed. Where the list stands is
+        // noted when it moves, not when its header grows under it: the view shifts its content
+        // by a rounding pixel while it lays out a header of a new height, before that header
+        // reports the change.
+        property bool atStart: true
+        property real headerHeightSeen: 0
+        onHeaderItemChanged: headerHeightSeen = headerItem ? headerItem.height : 0
+        onContentYChanged: {
+            if (!headerItem || headerItem.height === headerHeightSeen)
+                atStart = contentY <= originY + 1
+            checkEnd()
+        }
         Connections {
             target: list.headerItem
             function onHeightChanged() {
-                if (!list.scrolledByUser)
+                list.headerHeightSeen = list.headerItem.height
+                if (list.atStart)
                     list.positionViewAtBeginning()
             }
         }
-        onContentYChanged: checkEnd()
         onContentHeightChanged: checkEnd()
         function checkEnd() {
             if (count > 0 && contentHeight > 0 && contentY + height >= originY + contentHeight - frame.triggerDistance)

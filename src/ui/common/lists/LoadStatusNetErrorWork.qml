@@ -19,6 +19,7 @@ Item {
             objectName: "netErrorText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: view.text
+            textFormat: Text.PlainText
             font.pixelSize: StyleTheme.sp(14)
             color: StyleTheme.gray153Color
         }

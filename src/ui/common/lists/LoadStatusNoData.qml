@@ -20,6 +20,7 @@ Item {
             objectName: "noDataText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: view.text
+            textFormat: Text.PlainText
             font.pixelSize: StyleTheme.sp(14)
             color: StyleTheme.gray153Color
         }

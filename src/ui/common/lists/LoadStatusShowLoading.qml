@@ -18,6 +18,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: view.text
+            textFormat: Text.PlainText
             font.pixelSize: StyleTheme.sp(12)
             color: StyleTheme.gray153Color
         }

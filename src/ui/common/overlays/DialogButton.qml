@@ -17,6 +17,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         color: button.textColor
         font.pixelSize: StyleTheme.sp(14)

@@ -40,6 +40,7 @@ OverlayView {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: overlay.spec.tip || overlay.spec.text || ""
+                textFormat: Text.PlainText
                 color: overlay.tipColor
                 font.pixelSize: StyleTheme.sp(12)
             }

@@ -26,6 +26,7 @@ OverlayView {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, toast.width - 2 * StyleTheme.w(60))
             text: toast.spec.message || ""
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: StyleTheme.sp(13)
             wrapMode: Text.Wrap

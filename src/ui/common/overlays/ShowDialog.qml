@@ -92,6 +92,7 @@ OverlayView {
         id: textBody
         Text {
             text: dialog.spec.content
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             color: StyleTheme.gray153Color

@@ -103,6 +103,7 @@ Item {
                 Text {
                     objectName: "postTime"
                     text: postItem.createdAt
+                    textFormat: Text.PlainText
                     color: StyleTheme.gray153Color
                     font.pixelSize: StyleTheme.sp(11)
                 }
@@ -173,6 +174,7 @@ Item {
         Text {
             objectName: "postDate"
             text: postItem.createdAt
+            textFormat: Text.PlainText
             color: StyleTheme.gray153Color
             font.pixelSize: StyleTheme.sp(12)
         }
@@ -203,6 +205,7 @@ Item {
                         objectName: "postCountsLine"
                         anchors.verticalCenter: parent.verticalCenter
                         text: postItem.countsLine
+                        textFormat: Text.PlainText
                         color: StyleTheme.gray153Color
                         font.pixelSize: StyleTheme.sp(12)
                     }
@@ -224,12 +227,14 @@ Item {
                     Text {
                         objectName: "postReviewLabel"
                         text: postItem.reviewLabel
+                        textFormat: Text.PlainText
                         color: StyleTheme.gray153Color
                         font.pixelSize: StyleTheme.sp(11)
                     }
                     Text {
                         objectName: "postReviewMark"
                         text: postItem.reviewMark
+                        textFormat: Text.PlainText
                         color: StyleTheme.red246Color
                         font.pixelSize: StyleTheme.sp(11)
                     }
@@ -272,6 +277,7 @@ Item {
                     objectName: "postExcerpt"
                     width: parent.width - (badge.visible ? badge.width + parent.spacing : 0)
                     text: postItem.excerpt
+                    textFormat: Text.PlainText
                     color: StyleTheme.gray153Color
                     font.pixelSize: StyleTheme.sp(14)
                     wrapMode: Text.Wrap
@@ -323,6 +329,7 @@ Item {
                                 id: moreText
                                 anchors.centerIn: parent
                                 text: modelData.more
+                                textFormat: Text.PlainText
                                 color: "white"
                                 font.pixelSize: StyleTheme.sp(12)
                             }
@@ -347,6 +354,7 @@ Item {
             objectName: "postCount"
             anchors.verticalCenter: parent.verticalCenter
             text: parent.count
+            textFormat: Text.PlainText
             color: StyleTheme.gray153Color
             font.pixelSize: StyleTheme.sp(12)
         }
@@ -358,6 +366,7 @@ Item {
         Text {
             objectName: "postTopic"
             text: postItem.topicText
+            textFormat: Text.PlainText
             color: StyleTheme.red246Color
             font.pixelSize: StyleTheme.sp(12)
             MouseArea {

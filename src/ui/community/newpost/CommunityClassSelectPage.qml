@@ -66,6 +66,7 @@ BaseWidgetState {
                     width: parent.width - StyleTheme.w(10)
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData.name
+                    textFormat: Text.PlainText
                     color: parent.selected ? StyleTheme.red246Color : StyleTheme.gray102Color
                     font.pixelSize: StyleTheme.sp(14)
                     elide: Text.ElideRight
@@ -117,6 +118,7 @@ BaseWidgetState {
                     Text {
                         width: parent.width
                         text: row.name
+                        textFormat: Text.PlainText
                         color: StyleTheme.black31Color
                         font.pixelSize: StyleTheme.sp(14)
                         font.bold: true
@@ -126,6 +128,7 @@ BaseWidgetState {
                         spacing: StyleTheme.w(16)
                         Text {
                             text: row.post_num + Utils.txt("tiez")
+                            textFormat: Text.PlainText
                             color: StyleTheme.gray153Color
                             font.pixelSize: StyleTheme.sp(11)
                         }

@@ -63,6 +63,7 @@ BaseWidgetState {
                     objectName: "postTopicName"
                     anchors { left: parent.left; leftMargin: StyleTheme.w(12); right: arrow.left; verticalCenter: parent.verticalCenter }
                     text: "#" + (postState.topicName !== "" ? postState.topicName : Utils.txt("xzht"))
+                    textFormat: Text.PlainText
                     color: postState.topicName !== "" ? StyleTheme.black31Color : StyleTheme.gray153Color
                     font.pixelSize: StyleTheme.sp(14)
                     elide: Text.ElideRight

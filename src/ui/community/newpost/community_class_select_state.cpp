@@ -100,7 +100,13 @@ void CommunityClassSelectState::selectCategory(int index)
     emit selectedIndexChanged();
     UiUtils::instance()->startGif(Utils::txt(QStringLiteral("jzz")));
     m_toastOpen = true;
-    m_topics.setInputs({{kCate, m_categories.at(index).toMap().value(QStringLiteral("id"))}});
+    const QVariantMap inputs{{kCate, m_categories.at(index).toMap().value(QStringLiteral("id"))}};
+    // The same inputs as now (a repeated or missing id) ask for the first page again: the answer
+    // is what closes the loading notice, so there must be one.
+    if (inputs == m_topics.inputs())
+        m_topics.start();
+    else
+        m_topics.setInputs(inputs);
 }
 
 void CommunityClassSelectState::retry()

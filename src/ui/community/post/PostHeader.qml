@@ -63,6 +63,7 @@ Item {
         Text {
             objectName: "postDate"
             text: Utils.txt("fbsj") + "  " + (header.pageState ? header.pageState.dayText(header.post.created_at || "") : "")
+            textFormat: Text.PlainText
             color: StyleTheme.gray153Color
             font.pixelSize: StyleTheme.sp(12)
         }

@@ -50,6 +50,7 @@ Item {
             width: Math.min(implicitWidth, bar.width - StyleTheme.w(220))
             elide: Text.ElideRight
             text: bar.author ? (bar.author.nickname || "") : ""
+            textFormat: Text.PlainText
             color: StyleTheme.black31Color
             font.pixelSize: StyleTheme.sp(15)
             font.weight: Font.DemiBold

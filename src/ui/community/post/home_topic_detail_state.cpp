@@ -289,7 +289,16 @@ void HomeTopicDetailState::submit(const QString &text, const QString &medias)
                                  params.value(QStringLiteral("content")), params.value(QStringLiteral("medias")), context,
                                  std::move(done));
         },
-        [this](bool ok) { emit sendFinished(ok); });
+        [this](bool ok) {
+            if (ok) {
+                // The writer expects to find the comment under the post at once: count it and
+                // ask for the first page again, as the article page does.
+                m_post.insert(QStringLiteral("comment_num"), commentsNum() + 1);
+                emit postChanged();
+                m_comments->refresh();
+            }
+            emit sendFinished(ok);
+        });
     if (!sending)
         emit sendFinished(false);
 }

@@ -11,16 +11,22 @@ Item {
                                    && typeof block_.body.lockedVideoTapped === "function"
     implicitHeight: notice.height + boxWidth * 9 / 16 + StyleTheme.w(6)
 
-    Text {
+    // The notice's room is its text's height and a gap; the text itself keeps its own height, as
+    // a text sized from its own lines lays them out again.
+    Item {
         id: notice
-        objectName: "htmlVideoLocked"
         visible: block_.locked
         width: block_.boxWidth
-        height: visible ? implicitHeight + StyleTheme.w(6) : 0
-        wrapMode: Text.Wrap
-        text: Utils.txt("qsrtcjgn")
-        color: StyleTheme.red246Color
-        font.pixelSize: StyleTheme.sp(14)
+        height: visible ? noticeText.implicitHeight + StyleTheme.w(6) : 0
+        Text {
+            id: noticeText
+            objectName: "htmlVideoLocked"
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: Utils.txt("qsrtcjgn")
+            color: StyleTheme.red246Color
+            font.pixelSize: StyleTheme.sp(14)
+        }
     }
     Item {
         objectName: "htmlVideo"

@@ -55,6 +55,7 @@ Rectangle {
                     id: amount
                     objectName: "cardPrice"
                     text: card.price
+                    textFormat: Text.PlainText
                     color: StyleTheme.brown70Color
                     font.pixelSize: StyleTheme.sp(30)
                     font.bold: true
@@ -66,6 +67,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: Utils.txt("yuanj") + card.listPrice + Utils.txt("rmbd")
+            textFormat: Text.PlainText
             color: StyleTheme.gray153Color
             font.pixelSize: StyleTheme.sp(12)
             font.strikeout: true

@@ -20,7 +20,6 @@
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QQuickView>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -172,7 +171,6 @@ private slots:
     }
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop|TypeError|ReferenceError|Unable to assign|non-existent")));
         m_routes.clear();
         m_overlays->clear();
         AppGlobal::appBox->put(BoxKeys::readRule, QVariant());

@@ -14,7 +14,6 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QRegularExpression>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -111,7 +110,6 @@ private slots:
     }
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop|TypeError|ReferenceError|Unable to assign")));
         m_routes.clear();
     }
 

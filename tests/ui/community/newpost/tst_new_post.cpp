@@ -480,6 +480,31 @@ private slots:
         QVERIFY(shown("topicList"));
     }
 
+    // Categories whose ids repeat or are missing: every tap's loading notice still closes, and
+    // the window is never left blocked.
+    void chooserNoticeClosesForRepeatedIds_data()
+    {
+        QTest::addColumn<QJsonArray>("categories");
+        QTest::newRow("repeated id") << QJsonArray{QJsonObject{{"id", 1}, {"name", "甲类"}}, QJsonObject{{"id", 1}, {"name", "又一个甲类"}}};
+        QTest::newRow("missing ids") << QJsonArray{QJsonObject{{"name", "无号甲"}}, QJsonObject{{"name", "无号乙"}}};
+    }
+    void chooserNoticeClosesForRepeatedIds()
+    {
+        QFETCH(QJsonArray, categories);
+        ScriptedChooser scripted;
+        scripted.categories = categories;
+        open("CommunityClassSelectPage {}");
+        auto *chooser = item("classSelectPage")->findChild<CommunityClassSelectState *>("classSelectState");
+        QTRY_COMPARE(chooser->categories().size(), 2);
+        for (const char *category : {"category_1", "category_0", "category_1"}) {
+            PageEffects effects;
+            click(category);
+            QCOMPARE(effects.overlays("gif").size(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(overlaysNamed(m_view.get(), "loadingOverlay").isEmpty(), 10000);
+        }
+        QVERIFY(shown("chooserColumns"));
+    }
+
     // A failed category or topic request shows the network-error view for the whole chooser;
     // its tap asks again. No categories: the no-data view and no topic column.
     void chooserFailuresAndNoCategories()

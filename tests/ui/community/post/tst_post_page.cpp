@@ -327,6 +327,15 @@ private slots:
         const qint64 pictured = scalar("SELECT MAX(id) FROM post_comments WHERE post_id = ?1", {m_post});
         QVERIFY(server().db().sql().scalar("SELECT medias FROM post_comments WHERE id = ?1", {pictured}).toString()
                     .contains(uploadPath(7)));
+        // It shows at once, counted, without a pull-down.
+        const auto listed = [&] {
+            for (int i = 0; i < state->comments()->count(); ++i)
+                if (state->comments()->itemAt(i).value("itemId").toLongLong() == pictured)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listed(), 20000);
+        QCOMPARE(state->commentsNum(), int(scalar("SELECT comment_num FROM posts WHERE id = ?1", {m_post})));
 
         state->requestReply(QStringLiteral("回复@x"), QString::number(pictured));
         QVERIFY(state->box()->replying());
