@@ -49,7 +49,8 @@ public:
 
     static inline QString imgBase;
     // The upload settings: the server hands their keys to a login only, so they belong to the
-    // login whose configuration gave them (uploadLogin, its token; unset before any did).
+    // login whose configuration gave them (uploadLogin, its token; unset before any did, and
+    // again once that login ended).
     static inline QString imgUploadUrl;
     static inline QString uploadImgKey;
     static inline QString mp4UploadUrl;
@@ -63,6 +64,7 @@ public:
     // The token at rest, "" without one (or before the start opened the vault).
     static QString storedToken();
     // Login and registration: requests carry token from now on, and it survives a restart.
+    // Both these take away the upload keys, which belonged to the login before.
     static void keepToken(const QString &token);
     // Log-out and an ended login: no token in memory nor at rest.
     static void forgetToken();

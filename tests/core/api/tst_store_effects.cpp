@@ -134,12 +134,12 @@ private slots:
                      "'upload_mp4_key':'vk','mp4_upload_url':'https://up/mp4'}}}");
         QTest::newRow("site settings copied")
             << withKeys << true << QStringList{"https://img", "ik", "https://up/img", "vk", "https://up/mp4"} << "";
-        // An answer for the login before keeps its upload keys to itself; the pictures' base
-        // address is everyone's.
+        // The change of login took the keys held away, and an answer for the login before
+        // does not bring its own back; the addresses are everyone's.
         QTest::newRow("a log-out overtook the answer")
-            << withKeys << true << QStringList{"https://img", "stale", "stale", "stale", "stale"} << "logout";
+            << withKeys << true << QStringList{"https://img", "", "stale", "", "stale"} << "logout";
         QTest::newRow("a login overtook the answer")
-            << withKeys << true << QStringList{"https://img", "stale", "stale", "stale", "stale"} << "login";
+            << withKeys << true << QStringList{"https://img", "", "stale", "", "stale"} << "login";
         QTest::newRow("without site settings all five become empty")
             << jsonText("{'status':1,'data':{'timestamp':5}}") << true << QStringList{"", "", "", "", ""} << "";
         QTest::newRow("absent keys become empty")
