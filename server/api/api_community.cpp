@@ -166,7 +166,12 @@ ApiAnswer postDetail(ApiRequest &request)
             covers += QStringLiteral("<video pic=%1 src=\"\"></video>").arg(match.next().captured(1));
         content = QStringLiteral("<p>本帖仅对圈子成员可见，加入圈子后即可查看全文。</p>") + covers;
     }
-    content.replace(QStringLiteral("{{img}}"), request.imgBase());
+    // A members-only post's media are guarded files: its reader gets them signed (the covers
+    // shown to others included), everyone else the plain addresses of open ones.
+    if (detail.value(QStringLiteral("is_subscribe")).toInt() == 1)
+        content = PaidAccess::signedBody(request, content);
+    else
+        content.replace(QStringLiteral("{{img}}"), request.imgBase());
     detail.insert(QStringLiteral("content"), content);
     detail.insert(QStringLiteral("shareText"),
                   QStringLiteral("分享一篇帖子《%1》：%2")

@@ -2,6 +2,8 @@
 
 #include "media/media_signing.h"
 
+#include <QRegularExpression>
+
 QString PaidAccess::address(const ApiRequest &request, const QString &path)
 {
     return MediaSigning::address(request.db, request.imgBase(), path, request.now);
@@ -50,4 +52,20 @@ void PaidAccess::guardPosts(const ApiRequest &request, QJsonArray &posts)
         post.insert(QStringLiteral("medias"), medias);
         *entry = post;
     }
+}
+
+QString PaidAccess::signedBody(const ApiRequest &request, const QString &html)
+{
+    // Addresses in the stored body are written by the server (the editor's renderer, the demo
+    // content) and end at the attribute's quote.
+    static const QRegularExpression stored(QStringLiteral("\\{\\{img\\}\\}([^\"'<>\\s]+)"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = stored.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(html).mid(done, match.capturedStart() - done);
+        out += address(request, match.captured(1)).toHtmlEscaped();
+        done = match.capturedEnd();
+    }
+    return out + html.mid(done);
 }

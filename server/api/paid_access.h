@@ -21,4 +21,8 @@ void signPlayUrls(const ApiRequest &request, QJsonArray &episodes);
 // Members-only posts of a list: a viewer who may not open one gets neither its excerpt nor its
 // media; one who may gets its media at signed addresses.
 void guardPosts(const ApiRequest &request, QJsonArray &posts);
+// A members-only post's stored body for a viewer entitled to what it holds: each of this
+// server's media addresses in it ("{{img}}…") signed, so that its guarded pictures and videos
+// open.
+QString signedBody(const ApiRequest &request, const QString &html);
 } // namespace PaidAccess

@@ -2,6 +2,7 @@
 
 #include "api/post_excerpt.h"
 #include "demo/demo_payments.h"
+#include "demo/demo_post_bodies.h"
 #include "demo/demo_seed.h"
 #include "http/byte_ranges.h"
 #include "http/envelope.h"
@@ -149,6 +150,8 @@ bool VexaServer::start(ServerConfig config, QString *error)
         return fail(QStringLiteral("database: %1").arg(mine.lastError()));
     if (!DemoSeed::seedIfEmpty(mine, config.dataDir))
         return fail(QStringLiteral("demo content: %1").arg(mine.lastError()));
+    if (!DemoPostBodies::fill(mine))
+        return fail(QStringLiteral("demo post bodies: %1").arg(mine.lastError()));
     m_media.setDataDir(config.dataDir);
     m_media.setNames(MediaNames::load(mine));
     PostExcerpt::fillMissing(mine);

@@ -54,3 +54,11 @@ Item {
 }
 )QML";
 }
+
+// A page alone in the window, filling it, with the overlay layer for its notices and dialogs
+// (show it with rootFollowsView).
+inline QByteArray pageAlone(const QByteArray &page)
+{
+    return "import QtQuick\nimport Vexa\nItem {\n    " + page
+           + " { objectName: \"page\"; anchors.fill: parent }\n    OverlayLayer { objectName: \"overlayLayer\" }\n}\n";
+}

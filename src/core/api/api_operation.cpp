@@ -1,5 +1,6 @@
 #include "api/api_operation.h"
 
+#include "app/app_global.h"
 #include "net/network_http.h"
 #include "records/written_numbers.h"
 
@@ -25,14 +26,17 @@ void ApiCall::run(const QString &path, const ParamMap &params, QObject *context,
 {
     // The store effect follows the server, not the caller: coins spent there must show here even
     // when the page that spent them has closed. Only done goes away with its context.
+    // The request carries the token at rest; the answer is for that login.
     NetworkHttp::post(path, params, nullptr,
                       [done = tiedTo(context, std::move(done)), converter = std::move(converter),
-                       effect = std::move(effect)](const std::optional<QJsonObject> &answer) {
+                       effect = std::move(effect), sentToken = AppGlobal::storedToken()](
+                          const std::optional<QJsonObject> &answer) {
                           if (!answer)
                               return done(std::nullopt);
                           auto wrapper = ResponseModel::fromJson(*answer);
                           if (!wrapper)
                               return done(std::nullopt);
+                          wrapper->sameLogin = sentToken == AppGlobal::storedToken();
                           if (converter && wrapper->hasData()) {
                               const WrittenNumbers::PathGuard inData(QStringLiteral("data"));
                               if (!converter(*wrapper))

@@ -16,10 +16,15 @@ void ApiEffects::storeConfig(const ResponseModel &wrapper)
     // Without site settings the previous ones must not linger: they belong to another answer.
     const BconfModel site = config.config.value_or(BconfModel());
     AppGlobal::imgBase = site.imgBase;
+    // The upload keys go to a login only. An answer that a log-out (or a login) overtook
+    // speaks for the login before it: its keys must not come back to the one in use now.
+    if (!wrapper.sameLogin)
+        return;
     AppGlobal::uploadImgKey = site.uploadImgKey;
     AppGlobal::imgUploadUrl = site.imgUploadUrl;
     AppGlobal::uploadMp4Key = site.uploadMp4Key;
     AppGlobal::mp4UploadUrl = site.mp4UploadUrl;
+    AppGlobal::uploadLogin = AppGlobal::storedToken();
 }
 
 void ApiEffects::storeUser(const ResponseModel &wrapper)

@@ -23,7 +23,8 @@ ApiCall::Converter readsRecord()
 }
 
 // The configuration goes to the store and the picture and upload settings to AppGlobal,
-// whatever the status.
+// whatever the status; the upload settings only while the login the request carried is still
+// the one in use.
 void storeConfig(const ResponseModel &wrapper);
 void storeUser(const ResponseModel &wrapper);
 void storeNotice(const ResponseModel &wrapper);

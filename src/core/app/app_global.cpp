@@ -7,9 +7,21 @@ QString AppGlobal::storedToken()
     return tokenVault ? tokenVault->stored() : QString();
 }
 
+namespace {
+// The server gave the upload keys to the login before: a change of login takes them away, and
+// the next upload fetches the ones of the login in use.
+void dropUploadKeys()
+{
+    AppGlobal::uploadImgKey.clear();
+    AppGlobal::uploadMp4Key.clear();
+    AppGlobal::uploadLogin.reset();
+}
+} // namespace
+
 void AppGlobal::keepToken(const QString &value)
 {
     token = value;
+    dropUploadKeys();
     if (tokenVault)
         tokenVault->keep(value);
 }
@@ -17,6 +29,7 @@ void AppGlobal::keepToken(const QString &value)
 void AppGlobal::forgetToken()
 {
     token.clear();
+    dropUploadKeys();
     if (tokenVault)
         tokenVault->forget();
 }
@@ -39,9 +52,8 @@ void AppGlobal::reset()
     currentLine.clear();
     imgBase.clear();
     imgUploadUrl.clear();
-    uploadImgKey.clear();
     mp4UploadUrl.clear();
-    uploadMp4Key.clear();
+    dropUploadKeys();
     appContext = nullptr;
     router = nullptr;
 }

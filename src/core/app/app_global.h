@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "routes/app_router.h"
 
@@ -47,10 +48,14 @@ public:
     static inline QString currentLine;
 
     static inline QString imgBase;
+    // The upload settings: the server hands their keys to a login only, so they belong to the
+    // login whose configuration gave them (uploadLogin, its token; unset before any did, and
+    // again once that login ended).
     static inline QString imgUploadUrl;
     static inline QString uploadImgKey;
     static inline QString mp4UploadUrl;
     static inline QString uploadMp4Key;
+    static inline std::optional<QString> uploadLogin;
 
     // Root view context, recorded by the launch screen; the token dialog needs it.
     static inline QPointer<QObject> appContext;
@@ -59,6 +64,7 @@ public:
     // The token at rest, "" without one (or before the start opened the vault).
     static QString storedToken();
     // Login and registration: requests carry token from now on, and it survives a restart.
+    // Both these take away the upload keys, which belonged to the login before.
     static void keepToken(const QString &token);
     // Log-out and an ended login: no token in memory nor at rest.
     static void forgetToken();

@@ -17,6 +17,9 @@ struct ResponseModel
     QString msg;
     QJsonValue data = QJsonValue::Undefined;
     QVariant record; // the typed "data" of the few operations that read one
+    // False when a login or log-out came between the request and this answer: the answer
+    // speaks for a login that is no longer the one in use.
+    bool sameLogin = true;
 
     bool ok() const { return status == 1; }
     bool hasData() const { return !data.isUndefined() && !data.isNull(); }

@@ -3,6 +3,7 @@
 #include "app/app_global.h"
 #include "net/encdecrypt.h"
 #include "upload/multipart_body.h"
+#include "upload/upload_settings.h"
 #include "vexa_settings.h"
 
 #include <QCoreApplication>
@@ -50,30 +51,15 @@ QNetworkReply *postForm(const QString &url, MultipartBody *form, QObject *contex
     request.setHeader(QNetworkRequest::ContentLengthHeader, form->size());
     return transfer(url, "POST", form, request, context, progress, std::move(done));
 }
-} // namespace
 
-HttpClient &NetworkHttp::uploadClient()
-{
-    static HttpClient *client = new HttpClient(HttpClient::uploadOptions(), QCoreApplication::instance());
-    return *client;
-}
-
-QString NetworkHttp::effectiveKey(const QString &key)
-{
-    QString out = key;
-    const qsizetype at = out.indexOf(QLatin1String("head"));
-    if (at >= 0)
-        out.remove(at, 4);
-    return out;
-}
-
-void NetworkHttp::xfileUploadImage(const SelectedFile &file, QObject *context, AnswerCallback done)
+// Signs with the upload settings held: the caller made sure they are the login's.
+void postImage(const SelectedFile &file, QObject *context, AnswerCallback done)
 {
     const QString id = nowMillis();
     const QString position = QStringLiteral("upload");
     const QString sign = EncDecrypt::toMd5(
         EncDecrypt::toSha256(QStringLiteral("id=") + id + QStringLiteral("&position=") + position
-                             + effectiveKey(AppGlobal::uploadImgKey))
+                             + NetworkHttp::effectiveKey(AppGlobal::uploadImgKey))
             .toLatin1());
     // The type names the picture by its extension as written, "image/PNG" included.
     const QString extension = file.name.section(QLatin1Char('.'), -1);
@@ -98,17 +84,11 @@ void NetworkHttp::xfileUploadImage(const SelectedFile &file, QObject *context, A
     });
 }
 
-void NetworkHttp::xfileUploadMp4(const SelectedFile &file, QObject *context, ProgressCallback progress,
-                                 BodyCallback done)
-{
-    xfileUploadMp4(file, nullptr, context, std::move(progress), std::move(done));
-}
-
-void NetworkHttp::xfileUploadMp4(const SelectedFile &file, const std::shared_ptr<UploadCancel> &cancel,
-                                 QObject *context, ProgressCallback progress, BodyCallback done)
+void postVideo(const SelectedFile &file, const std::shared_ptr<UploadCancel> &cancel, QObject *context,
+               const NetworkHttp::ProgressCallback &progress, NetworkHttp::BodyCallback done)
 {
     const QString timestamp = nowMillis();
-    const QString sign = EncDecrypt::toMd5((timestamp + effectiveKey(AppGlobal::uploadMp4Key)).toUtf8());
+    const QString sign = EncDecrypt::toMd5((timestamp + NetworkHttp::effectiveKey(AppGlobal::uploadMp4Key)).toUtf8());
     // The server keeps videos under names it can trust, never the picked file's own.
     const QString name = EncDecrypt::toMd5(timestamp.toUtf8()) + QStringLiteral(".mp4");
 
@@ -128,6 +108,40 @@ void NetworkHttp::xfileUploadMp4(const SelectedFile &file, const std::shared_ptr
     });
     if (cancel)
         cancel->attach(reply);
+}
+} // namespace
+
+HttpClient &NetworkHttp::uploadClient()
+{
+    static HttpClient *client = new HttpClient(HttpClient::uploadOptions(), QCoreApplication::instance());
+    return *client;
+}
+
+QString NetworkHttp::effectiveKey(const QString &key)
+{
+    QString out = key;
+    const qsizetype at = out.indexOf(QLatin1String("head"));
+    if (at >= 0)
+        out.remove(at, 4);
+    return out;
+}
+
+void NetworkHttp::xfileUploadImage(const SelectedFile &file, QObject *context, AnswerCallback done)
+{
+    UploadSettings::whenReady(context, [file, context, done = std::move(done)] { postImage(file, context, done); });
+}
+
+void NetworkHttp::xfileUploadMp4(const SelectedFile &file, QObject *context, ProgressCallback progress,
+                                 BodyCallback done)
+{
+    xfileUploadMp4(file, nullptr, context, std::move(progress), std::move(done));
+}
+
+void NetworkHttp::xfileUploadMp4(const SelectedFile &file, const std::shared_ptr<UploadCancel> &cancel,
+                                 QObject *context, ProgressCallback progress, BodyCallback done)
+{
+    // A cancel while the settings are fetched keeps the transfer from starting.
+    UploadSettings::whenReady(context, [=, done = std::move(done)] { postVideo(file, cancel, context, progress, done); });
 }
 
 void NetworkHttp::r2fileUploadMp4(const QString &uploadUrl, const QString &uploadName,

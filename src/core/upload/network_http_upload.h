@@ -20,6 +20,9 @@ HttpClient &uploadClient();
 // The key the upload servers sign with: the configured one without its first "head".
 QString effectiveKey(const QString &key);
 
+// Both direct uploads sign with the settings of the login in use, fetching the configuration
+// first when the settings held came with another login (UploadSettings).
+
 // Posts the picture to AppGlobal::imgUploadUrl; done gets the answer ("code" 1 with the
 // stored path in "msg") or nothing.
 void xfileUploadImage(const SelectedFile &file, QObject *context, AnswerCallback done);

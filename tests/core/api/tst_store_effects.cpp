@@ -126,34 +126,51 @@ private slots:
         QTest::addColumn<QByteArray>("wrapper");
         QTest::addColumn<bool>("stored");
         QTest::addColumn<QStringList>("settings"); // imgBase, uploadImgKey, imgUploadUrl, uploadMp4Key, mp4UploadUrl
+        // What happens to the login between the request and its answer: "", "login", "logout".
+        QTest::addColumn<QString>("meanwhile");
         const QStringList stale{"stale", "stale", "stale", "stale", "stale"};
+        const QByteArray withKeys =
+            jsonText("{'status':1,'data':{'config':{'img_base':'https://img','upload_img_key':'ik','img_upload_url':'https://up/img',"
+                     "'upload_mp4_key':'vk','mp4_upload_url':'https://up/mp4'}}}");
         QTest::newRow("site settings copied")
-            << jsonText("{'status':1,'data':{'config':{'img_base':'https://img','upload_img_key':'ik','img_upload_url':'https://up/img',"
-                        "'upload_mp4_key':'vk','mp4_upload_url':'https://up/mp4'}}}")
-            << true << QStringList{"https://img", "ik", "https://up/img", "vk", "https://up/mp4"};
+            << withKeys << true << QStringList{"https://img", "ik", "https://up/img", "vk", "https://up/mp4"} << "";
+        // The change of login took the keys held away, and an answer for the login before
+        // does not bring its own back; the addresses are everyone's.
+        QTest::newRow("a log-out overtook the answer")
+            << withKeys << true << QStringList{"https://img", "", "stale", "", "stale"} << "logout";
+        QTest::newRow("a login overtook the answer")
+            << withKeys << true << QStringList{"https://img", "", "stale", "", "stale"} << "login";
         QTest::newRow("without site settings all five become empty")
-            << jsonText("{'status':1,'data':{'timestamp':5}}") << true << QStringList{"", "", "", "", ""};
+            << jsonText("{'status':1,'data':{'timestamp':5}}") << true << QStringList{"", "", "", "", ""} << "";
         QTest::newRow("absent keys become empty")
             << jsonText("{'status':1,'data':{'config':{'img_base':'https://img'}}}") << true
-            << QStringList{"https://img", "", "", "", ""};
+            << QStringList{"https://img", "", "", "", ""} << "";
         QTest::newRow("applied whatever the status")
             << jsonText("{'status':0,'msg':'old client','data':{'config':{'img_base':'https://img2'}}}") << true
-            << QStringList{"https://img2", "", "", "", ""};
-        QTest::newRow("no data changes nothing") << jsonText("{'status':0,'msg':'busy'}") << false << stale;
+            << QStringList{"https://img2", "", "", "", ""} << "";
+        QTest::newRow("no data changes nothing") << jsonText("{'status':0,'msg':'busy'}") << false << stale << "";
         QTest::newRow("unreadable data changes nothing")
-            << jsonText("{'status':1,'data':{'config':{'img_base':7}}}") << false << stale;
+            << jsonText("{'status':1,'data':{'config':{'img_base':7}}}") << false << stale << "";
     }
     void configuration()
     {
         QFETCH(QByteArray, wrapper);
         QFETCH(bool, stored);
         QFETCH(QStringList, settings);
+        QFETCH(QString, meanwhile);
         answer("/api/home/config", wrapper);
         for (QString *setting : {&AppGlobal::imgBase, &AppGlobal::uploadImgKey, &AppGlobal::imgUploadUrl,
                                  &AppGlobal::uploadMp4Key, &AppGlobal::mp4UploadUrl})
             *setting = QStringLiteral("stale");
+        if (meanwhile == "logout")
+            AppGlobal::keepToken(QStringLiteral("token-before-logout"));
         Awaiter<ApiReply> reply;
         reqConfig(nullptr, reply.callback());
+        // The request has gone; the answer has not come yet.
+        if (meanwhile == "logout")
+            AppGlobal::forgetToken();
+        else if (meanwhile == "login")
+            AppGlobal::keepToken(QStringLiteral("token-of-new-login"));
         QVERIFY(reply.wait());
         QCOMPARE(BaseStore::instance().hasConfig(), stored);
         QCOMPARE((QStringList{AppGlobal::imgBase, AppGlobal::uploadImgKey, AppGlobal::imgUploadUrl,

@@ -115,6 +115,14 @@ private:
         server().db().setSetting(QStringLiteral("upload_mp4_key"), serverKey);
     }
 
+    // Uploads go to addresses of the test's own, standing for the login's settings.
+    static void uploadTo(const QString &picture, const QString &video)
+    {
+        AppGlobal::imgUploadUrl = picture;
+        AppGlobal::mp4UploadUrl = video;
+        AppGlobal::uploadLogin = AppGlobal::storedToken();
+    }
+
     QByteArray fetch(const QString &url)
     {
         Awaiter<HttpResult> result;
@@ -206,8 +214,7 @@ private slots:
         TestHttpServer recorder;
         recorder.on(QStringLiteral("/image"), TestHttpServer::Response{200, "{\"code\":1,\"msg\":\"p\"}"});
         recorder.on(QStringLiteral("/video"), TestHttpServer::Response{200, "{\"code\":1}"});
-        AppGlobal::imgUploadUrl = recorder.url(QStringLiteral("/image"));
-        AppGlobal::mp4UploadUrl = recorder.url(QStringLiteral("/video"));
+        uploadTo(recorder.url(QStringLiteral("/image")), recorder.url(QStringLiteral("/video")));
 
         SelectedFile picture = SelectedFile::fromPath(writePicture(m_dir, QStringLiteral("named.png")));
         picture.name = name;
@@ -253,8 +260,8 @@ private slots:
         QFETCH(bool, withAddress);
         TestHttpServer recorder;
         recorder.on(QStringLiteral("/up"), TestHttpServer::Response{status, answer, "text/html"});
-        AppGlobal::imgUploadUrl = withAddress ? recorder.url(QStringLiteral("/up")) : QString();
-        AppGlobal::mp4UploadUrl = AppGlobal::imgUploadUrl;
+        const QString address = withAddress ? recorder.url(QStringLiteral("/up")) : QString();
+        uploadTo(address, address);
         SelectedFile file = SelectedFile::fromPath(writeVideo(m_dir, QStringLiteral("f.png"), 2048));
         if (!withPath)
             file.path.clear();

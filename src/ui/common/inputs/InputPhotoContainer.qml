@@ -6,7 +6,9 @@ import Vexa
 // The post-comment bar: text with up to three pictures or one video. Closed, the page's
 // toolbar row stands at the bottom; open, the field, the attachment strip and the mode boxes.
 // submit(text, mediasJson, done) sends; the page calls done(true) when the server took it, and
-// only then are the text and the attachments emptied.
+// only then are the text and the attachments emptied. A picked picture uploads at once in its
+// cell; a send waits for every attached picture to be up, and a failed one must be retried
+// (a tap on its cell) or removed first.
 Item {
     id: bar
     default property alias body: bodyArea.data
@@ -26,7 +28,8 @@ Item {
     // The input opener: true opens, false closes; answers whether it was open before.
     function setOpen(value) { return fieldLink.setOpen(value) }
     function send() {
-        if (!barState.beginSend())
+        // A held send comes back through heldSendReady once its pictures are up.
+        if (!barState.readyToSend(bar.attachmentsAllowed) || !barState.beginSend())
             return
         setOpen(false)
         const text = barState.text
@@ -51,6 +54,7 @@ Item {
     InputPhotoState {
         id: barState
         onReopenRequested: bar.setOpen(true)
+        onHeldSendReady: bar.send()
     }
     Component.onCompleted: bar.register(bar.setOpen)
 
@@ -145,6 +149,15 @@ Item {
                         color: StyleTheme.gray153Color
                         font.pixelSize: StyleTheme.sp(12)
                     }
+                    Text {
+                        objectName: "sendWaiting"
+                        visible: barState.sendHeld
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: Utils.txt("tpscdd")
+                        color: StyleTheme.gray153Color
+                        font.pixelSize: StyleTheme.sp(12)
+                    }
                     Grid {
                         id: strip
                         objectName: "attachmentStrip"
@@ -154,27 +167,92 @@ Item {
                         readonly property real cell: Math.max(StyleTheme.w(30),
                             (StyleTheme.contentWidth - StyleTheme.w(70) - 3 * StyleTheme.w(13) - StyleTheme.w(50)) / 6)
                         Repeater {
-                            model: barState.attachments
+                            // By count: an upload that ends redraws its cell in place rather
+                            // than building every cell (and loading its picture) anew.
+                            model: barState.attachments.length
                             delegate: Item {
                                 objectName: "attachment"
+                                readonly property var entry: barState.attachments[index] || ({})
+                                readonly property string status: entry.status || ""
                                 width: strip.cell; height: width
+                                // The picked file itself, until the uploaded picture has come.
+                                Image {
+                                    visible: entry.type === 1 && !uploaded.loaded
+                                    anchors.fill: parent
+                                    source: entry.preview || ""
+                                    sourceSize.width: width * 2
+                                    fillMode: Image.PreserveAspectCrop
+                                    asynchronous: true
+                                }
                                 NetImageTool {
-                                    visible: modelData.type === 1
+                                    id: uploaded
+                                    readonly property bool shows: status === "done" && entry.type === 1
+                                    visible: shows
+                                    opacity: loaded ? 1 : 0
                                     anchors.fill: parent
                                     radius: StyleTheme.w(4)
-                                    address: modelData.type === 1 ? modelData.cover : ""
+                                    address: shows ? entry.cover : ""
                                 }
                                 LocalPNG {
-                                    visible: modelData.type === 2
+                                    visible: entry.type === 2
                                     anchors.fill: parent
                                     fit: Image.PreserveAspectCrop
                                     name: "ko_mine_share_up_bg"
                                 }
                                 LocalPNG {
-                                    visible: modelData.type === 2
+                                    visible: entry.type === 2
                                     anchors.centerIn: parent
                                     name: "ko_play_n"
                                     width: StyleTheme.w(30); height: width
+                                }
+                                Rectangle {
+                                    objectName: "attachmentUploading"
+                                    visible: status === "uploading"
+                                    anchors.fill: parent
+                                    radius: StyleTheme.w(4)
+                                    color: "#66000000"
+                                    Spinner {
+                                        anchors.centerIn: parent
+                                        width: Math.min(StyleTheme.w(20), parent.width / 2); height: width
+                                        color: "white"
+                                    }
+                                }
+                                Rectangle {
+                                    objectName: "attachmentRetry"
+                                    visible: status === "failed"
+                                    anchors.fill: parent
+                                    radius: StyleTheme.w(4)
+                                    color: "#99000000"
+                                    border.width: 1
+                                    border.color: StyleTheme.red246Color
+                                    Column {
+                                        anchors.centerIn: parent
+                                        spacing: StyleTheme.w(3)
+                                        Rectangle {
+                                            anchors.horizontalCenter: parent.horizontalCenter
+                                            width: StyleTheme.w(18); height: width
+                                            radius: width / 2
+                                            color: StyleTheme.red246Color
+                                            Text {
+                                                anchors.centerIn: parent
+                                                text: "!"
+                                                color: "white"
+                                                font.bold: true
+                                                font.pixelSize: StyleTheme.sp(12)
+                                            }
+                                        }
+                                        Text {
+                                            anchors.horizontalCenter: parent.horizontalCenter
+                                            text: Utils.txt("chongs")
+                                            color: "white"
+                                            font.pixelSize: StyleTheme.sp(11)
+                                        }
+                                    }
+                                    MouseArea {
+                                        anchors.fill: parent
+                                        cursorShape: Qt.PointingHandCursor
+                                        onClicked: barState.retryAttachment(index)
+                                    }
                                 }
                                 LocalPNG {
                                     objectName: "attachmentDelete"
@@ -231,7 +309,7 @@ Item {
                         objectName: "inputSend"
                         name: "ko_mine_send"
                         width: StyleTheme.w(23); height: StyleTheme.w(22)
-                        opacity: barState.sending ? 0.4 : 1
+                        opacity: barState.sending || barState.sendHeld ? 0.4 : 1
                         MouseArea {
                             anchors.fill: parent
                             anchors.margins: -StyleTheme.w(6)

@@ -1,15 +1,10 @@
 #include "common/inputs/input_photo_state.h"
 
-#include "app/app_global.h"
 #include "app/utils.h"
 #include "common/inputs/xfile_upload_state.h"
+#include "common/picture_upload.h"
 #include "common/ui_utils.h"
-#include "upload/network_http_upload.h"
 #include "upload/upload_limits.h"
-
-#include <QImageReader>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 // What a failed upload tells the user: the server's reason, else "failed".
@@ -18,11 +13,24 @@ void showFailure(const QVariantMap &answer)
     const QString msg = answer.value(QStringLiteral("msg")).toString();
     UiUtils::instance()->showText(msg.isEmpty() ? QStringLiteral("failed") : msg);
 }
+
+void showFailedPicture()
+{
+    UiUtils::instance()->showText(Utils::txt(QStringLiteral("tpscsb")));
+}
 } // namespace
 
 InputPhotoState::InputPhotoState(QObject *parent)
     : InputBarState(parent)
 {
+    connect(&m_attachments, &PhotoAttachments::changed, this, &InputPhotoState::attachmentsChanged);
+    connect(&m_attachments, &PhotoAttachments::uploadEnded, this, &InputPhotoState::uploadEnded);
+    // Leaving the bar (or picking another attachment) takes back a send still waiting: nothing
+    // goes out behind the user's back.
+    connect(this, &InputBarState::openChanged, this, [this] {
+        if (!open())
+            setSendHeld(false);
+    });
 }
 
 void InputPhotoState::setPictureMode(bool pictures)
@@ -30,70 +38,81 @@ void InputPhotoState::setPictureMode(bool pictures)
     if (m_pictureMode == pictures)
         return;
     m_pictureMode = pictures;
+    setSendHeld(false);
     m_attachments.clear();
     emit attachmentsChanged();
 }
 
 QString InputPhotoState::attachmentsJson() const
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(m_attachments)).toJson(QJsonDocument::Compact));
+    return m_attachments.recordsJson();
 }
 
 QString InputPhotoState::sendAttachmentsJson(bool carried)
 {
-    m_attachmentsSent = carried;
+    m_attachments.markSent(carried);
     return carried ? attachmentsJson() : QStringLiteral("[]");
 }
 
 void InputPhotoState::removeAttachment(int index)
 {
-    if (index < 0 || index >= m_attachments.size())
-        return;
-    m_attachments.removeAt(index);
-    emit attachmentsChanged();
+    setSendHeld(false);
+    m_attachments.remove(index);
 }
 
-void InputPhotoState::append(const QVariantMap &attachment)
+void InputPhotoState::retryAttachment(int index)
 {
-    // A mode switch while the upload ran, or a full list, leaves no room for it.
-    const bool picture = attachment.value(QStringLiteral("type")).toInt() == 1;
-    if (picture != m_pictureMode || !canAdd())
+    m_attachments.retry(index);
+}
+
+bool InputPhotoState::readyToSend(bool carried)
+{
+    if (sending())
+        return false;
+    if (carried && m_attachments.failed()) {
+        setSendHeld(false);
+        showFailedPicture();
+        return false;
+    }
+    const bool wait = carried && m_attachments.uploading();
+    setSendHeld(wait);
+    return !wait;
+}
+
+void InputPhotoState::setSendHeld(bool held)
+{
+    if (m_sendHeld == held)
         return;
-    m_attachments.append(attachment);
-    emit attachmentsChanged();
-    emit reopenRequested();
+    m_sendHeld = held;
+    emit sendHeldChanged();
+}
+
+void InputPhotoState::uploadEnded(bool stored, const QString &reason)
+{
+    if (!m_sendHeld) {
+        if (!stored)
+            UiUtils::instance()->showText(reason);
+        return;
+    }
+    if (!stored) {
+        // The held send must not leave without this picture.
+        setSendHeld(false);
+        showFailedPicture();
+    } else if (!m_attachments.uploading()) {
+        setSendHeld(false);
+        emit heldSendReady();
+    }
 }
 
 void InputPhotoState::addPicture(const QString &picked)
 {
-    const QString path = SelectedFile::localPath(picked);
-    if (path.isEmpty())
+    if (!m_pictureMode || !canAdd())
         return;
-    const SelectedFile file = SelectedFile::fromPath(path);
-    if (Utils::pngLimitSize(file))
+    const auto file = PictureUpload::picked(picked);
+    if (!file)
         return;
-    UiUtils::instance()->startGif(Utils::txt(QStringLiteral("scz")));
-    // The overlay closes however the upload ends, even when the bar has gone meanwhile.
-    const QPointer<InputPhotoState> self(this);
-    NetworkHttp::xfileUploadImage(file, UiUtils::instance(), [self, path](const std::optional<QJsonObject> &answer) {
-        UiUtils::instance()->closeAllOverlays();
-        if (!self)
-            return;
-        const QVariantMap map = answer ? answer->toVariantMap() : QVariantMap();
-        if (map.value(QStringLiteral("code")).toInt() != 1) {
-            showFailure(map);
-            return;
-        }
-        const QString stored = map.value(QStringLiteral("msg")).toString();
-        QSize size = QImageReader(path).size();
-        if (!size.isValid() || size.isEmpty())
-            size = QSize(100, 100);
-        self->append({{QStringLiteral("media_url"), stored},
-                {QStringLiteral("cover"), AppGlobal::imgBase + stored},
-                {QStringLiteral("thumb_width"), size.width()},
-                {QStringLiteral("thumb_height"), size.height()},
-                {QStringLiteral("type"), 1}});
-    });
+    m_attachments.addPicture(*file);
+    emit reopenRequested();
 }
 
 void InputPhotoState::addVideo(const QString &picked)
@@ -135,17 +154,18 @@ void InputPhotoState::videoCompleted(const QVariantMap &answer)
         showFailure(answer);
         return;
     }
-    append({{QStringLiteral("media_url"), answer.value(QStringLiteral("msg")).toString()},
-            {QStringLiteral("cover"), QString()},
-            {QStringLiteral("thumb_width"), 1600},
-            {QStringLiteral("thumb_height"), 900},
-            {QStringLiteral("type"), 2}});
+    // A switch to pictures while the upload ran, or a full list, leaves no room for it.
+    if (m_pictureMode || !canAdd())
+        return;
+    m_attachments.addVideo({{QStringLiteral("media_url"), answer.value(QStringLiteral("msg")).toString()},
+                            {QStringLiteral("cover"), QString()},
+                            {QStringLiteral("thumb_width"), 1600},
+                            {QStringLiteral("thumb_height"), 900},
+                            {QStringLiteral("type"), 2}});
+    emit reopenRequested();
 }
 
 void InputPhotoState::clearSent()
 {
-    if (m_attachments.isEmpty() || !m_attachmentsSent)
-        return;
-    m_attachments.clear();
-    emit attachmentsChanged();
+    m_attachments.removeSent();
 }

@@ -2,6 +2,7 @@
 target_sources(vexa_ui PRIVATE
     common/inputs/input_bar_state.cpp common/inputs/input_bar_state.h
     common/inputs/input_photo_state.cpp common/inputs/input_photo_state.h
+    common/inputs/photo_attachments.cpp common/inputs/photo_attachments.h
     common/inputs/xfile_upload_state.cpp common/inputs/xfile_upload_state.h
 )
 qt_target_qml_sources(vexa_ui QML_FILES

@@ -1,6 +1,7 @@
 #include "api/request_api.h"
 #include "api_session.h"
 #include "app/app_global.h"
+#include "app/utils.h"
 #include "store/kv_box.h"
 #include "awaiter.h"
 #include "client_fixture.h"
@@ -96,6 +97,7 @@ class TestInputBars : public QObject
     Q_OBJECT
     std::unique_ptr<ClientFixture> m_client;
     QTemporaryDir m_dir;
+    QString m_pictureUpload; // the reference server's
 
     QString picture(const QString &name, QSize size)
     {
@@ -122,6 +124,34 @@ class TestInputBars : public QObject
     {
         return findItem(view->rootObject(), "bar")->property("inputState").value<QObject *>();
     }
+    static QString status(QObject *state, int index)
+    {
+        return state->property("attachments").toList().value(index).toMap().value("status").toString();
+    }
+    static QStringList sent(QQuickView *view) { return view->rootObject()->property("sent").toStringList(); }
+    // A tap on the named item once the bar has laid it out inside the window.
+    static void tap(QQuickView *view, const char *name)
+    {
+        QQuickItem *item = findItem(view->rootObject(), name);
+        QTRY_VERIFY(item && item->isVisible() && QRect(QPoint(), view->size()).contains(centreOf(item)));
+        QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(item));
+    }
+    // Pictures go to the scripted server at path (until the test ends), with the settings of
+    // the login in use.
+    static void uploadPicturesTo(const TestHttpServer &server, const QString &path)
+    {
+        AppGlobal::imgUploadUrl = server.url(path);
+        AppGlobal::uploadLogin = AppGlobal::storedToken();
+    }
+    // The photo bar open, with text typed and a picture picked.
+    std::unique_ptr<QQuickView> barWithPicture(const QString &text)
+    {
+        auto view = showQml(photoBarQml, {}, QSize(600, 500));
+        QMetaObject::invokeMethod(findItem(view->rootObject(), "bar"), "setOpen", Q_ARG(QVariant, true));
+        findItem(view->rootObject(), "inputField")->setProperty("text", text);
+        QMetaObject::invokeMethod(barState(view.get()), "addPicture", Q_ARG(QString, picture("picked.png", QSize(30, 20))));
+        return view;
+    }
 
 private slots:
     void initTestCase()
@@ -135,6 +165,7 @@ private slots:
         reqConfig(nullptr, config.callback());
         QVERIFY(config.wait(20000));
         QVERIFY(!AppGlobal::imgUploadUrl.isEmpty());
+        m_pictureUpload = AppGlobal::imgUploadUrl;
         // As the program's entry does: the size checks' notices go to the overlay layer.
         Utils::setUploadNoticePresenter([](const QString &message) { UiUtils::instance()->showText(message); });
     }
@@ -143,7 +174,11 @@ private slots:
         Utils::setUploadNoticePresenter({});
         m_client.reset();
     }
-    void cleanup() { UiUtils::instance()->closeAllOverlays(); }
+    void cleanup()
+    {
+        UiUtils::instance()->closeAllOverlays();
+        AppGlobal::imgUploadUrl = m_pictureUpload;
+    }
 
     // The text is emptied only once the page reports that the server took it: a failed send
     // keeps it, a tap while a send is on its way sends nothing more, and words typed meanwhile
@@ -206,9 +241,10 @@ private slots:
         QTRY_VERIFY(!findItem(view->rootObject(), "inputField")->hasActiveFocus());
     }
 
-    // Pictures upload to the reference server and attach with their sizes; the third hides the
-    // add cell and a deletion brings it back; a cancelled pick, the mode already chosen and a
-    // too large picture change nothing; switching to video empties the list.
+    // Pictures stand in the strip as soon as they are picked, upload to the reference server
+    // and attach with their sizes; the third hides the add cell and a deletion brings it back;
+    // a cancelled pick, the mode already chosen and a too large picture change nothing;
+    // switching to video empties the list.
     void pictureAttachments()
     {
         QSignalSpy overlays(UiUtils::instance(), &UiUtils::overlayRequested);
@@ -219,8 +255,11 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QVERIFY(QMetaObject::invokeMethod(state, "addPicture",
                                               Q_ARG(QString, picture(QStringLiteral("p%1.png").arg(i), QSize(40 + i, 30)))));
-            QTRY_COMPARE_WITH_TIMEOUT(state->property("attachments").toList().size(), i + 1, 20000);
+            QCOMPARE(state->property("attachments").toList().size(), i + 1);
+            QTRY_COMPARE_WITH_TIMEOUT(status(state, i), QStringLiteral("done"), 20000);
         }
+        // Nothing covered the page while they went up.
+        QCOMPARE(overlays.count(), 0);
         const QVariantMap first = state->property("attachments").toList().first().toMap();
         QCOMPARE(first.value("type").toInt(), 1);
         QCOMPARE(first.value("thumb_width").toInt(), 40);
@@ -270,7 +309,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(root, "answer", Q_ARG(QVariant, true)));
 
         QVERIFY(QMetaObject::invokeMethod(state, "addPicture", Q_ARG(QString, picture("s.png", QSize(20, 20)))));
-        QTRY_COMPARE_WITH_TIMEOUT(state->property("attachments").toList().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(status(state, 0), QStringLiteral("done"), 20000);
         findItem(view->rootObject(), "inputField")->setProperty("text", QStringLiteral("带图"));
         QVERIFY(QMetaObject::invokeMethod(bar, "send"));
         const QStringList sent = root->property("sent").toStringList();
@@ -285,6 +324,86 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(root, "answer", Q_ARG(QVariant, true)));
         QCOMPARE(state->property("text").toString(), QString());
         QCOMPARE(state->property("attachments").toList().size(), 0);
+    }
+
+    // A picture the upload server refuses stays in its cell marked failed, with the reason said;
+    // a send is refused while it is there; a tap on the cell uploads it again, and then it goes.
+    void failedPictureStaysWithRetry()
+    {
+        TestHttpServer refusing;
+        refusing.on("/refuse", TestHttpServer::Response{200, R"({"code":0,"msg":"签名错误"})"});
+        uploadPicturesTo(refusing, "/refuse");
+        QSignalSpy overlays(UiUtils::instance(), &UiUtils::overlayRequested);
+        auto view = barWithPicture(QStringLiteral("有图"));
+        QObject *state = barState(view.get());
+        QQuickItem *bar = findItem(view->rootObject(), "bar");
+        QTRY_COMPARE_WITH_TIMEOUT(status(state, 0), QStringLiteral("failed"), 20000);
+        QCOMPARE(notices(overlays), QStringList{"签名错误"});
+        QQuickItem *retry = findItem(view->rootObject(), "attachmentRetry");
+        QTRY_VERIFY(retry->isVisible());
+        QTest::qWait(1200); // the notice goes, for the picture
+        saveScreenshot(view.get(), "input-photo-failed-picture");
+
+        tap(view.get(), "inputSend");
+        QCOMPARE(sent(view.get()), QStringList());
+        QCOMPARE(notices(overlays).last(), Utils::txt("tpscsb"));
+        QVERIFY(bar->property("open").toBool());
+
+        AppGlobal::imgUploadUrl = m_pictureUpload;
+        tap(view.get(), "attachmentRetry");
+        QCOMPARE(status(state, 0), QStringLiteral("uploading"));
+        QTRY_COMPARE_WITH_TIMEOUT(status(state, 0), QStringLiteral("done"), 20000);
+        QVERIFY(!retry->isVisible());
+        tap(view.get(), "inputSend");
+        QCOMPARE(sent(view.get()).value(0), QStringLiteral("有图"));
+        QCOMPARE(QJsonDocument::fromJson(sent(view.get()).value(1).toUtf8()).array().size(), 1);
+    }
+
+    // A send tapped while a picture still uploads waits: nothing goes, the bar says it waits.
+    // Once the picture is up the comment goes with it; when it fails, nothing goes and the
+    // notice says why.
+    void sendWaitsForPictures_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("goes");
+        QTest::newRow("picture stored") << QByteArray(R"({"code":1,"msg":"upload/late.png"})") << true;
+        QTest::newRow("picture refused") << QByteArray(R"({"code":0,"msg":"签名错误"})") << false;
+    }
+    void sendWaitsForPictures()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, goes);
+        TestHttpServer slow;
+        slow.on("/slow", TestHttpServer::Response{200, answer, "application/json", 1500});
+        uploadPicturesTo(slow, "/slow");
+        QSignalSpy overlays(UiUtils::instance(), &UiUtils::overlayRequested);
+        auto view = barWithPicture(QStringLiteral("等图"));
+        QObject *state = barState(view.get());
+        QQuickItem *bar = findItem(view->rootObject(), "bar");
+        QTRY_VERIFY(findItem(view->rootObject(), "attachmentUploading")->isVisible());
+        tap(view.get(), "inputSend");
+        tap(view.get(), "inputSend");
+        QCOMPARE(sent(view.get()), QStringList());
+        QVERIFY(state->property("sendHeld").toBool());
+        QTRY_VERIFY(findItem(view->rootObject(), "sendWaiting")->isVisible());
+        if (goes)
+            saveScreenshot(view.get(), "input-photo-send-waits");
+
+        QTRY_VERIFY_WITH_TIMEOUT(!state->property("sendHeld").toBool(), 20000);
+        if (goes) {
+            QCOMPARE(sent(view.get()).size(), 2);
+            QCOMPARE(sent(view.get()).first(), QStringLiteral("等图"));
+            const QJsonArray medias = QJsonDocument::fromJson(sent(view.get()).last().toUtf8()).array();
+            QCOMPARE(medias.size(), 1);
+            QCOMPARE(medias.first().toObject().value("media_url").toString(), QStringLiteral("upload/late.png"));
+            QVERIFY(!bar->property("open").toBool());
+        } else {
+            QCOMPARE(sent(view.get()), QStringList());
+            QCOMPARE(status(state, 0), QStringLiteral("failed"));
+            QCOMPARE(notices(overlays), QStringList{Utils::txt("tpscsb")});
+            QCOMPARE(state->property("text").toString(), QStringLiteral("等图"));
+        }
+        QVERIFY(!findItem(view->rootObject(), "sendWaiting")->isVisible());
     }
 
     // A video goes up to the reference server under the progress overlay and attaches as a

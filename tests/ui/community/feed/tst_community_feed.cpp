@@ -385,6 +385,9 @@ private slots:
         QTRY_VERIFY(!visibleItemsNamed(topic, "postTitle").isEmpty() && posts->property("headerItem").value<QQuickItem *>());
         auto *listHead = posts->property("headerItem").value<QQuickItem *>();
         const auto top = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).y(); };
+        // The view places its content on whole pixels: a head laid out at a half pixel moves by a
+        // rounded distance.
+        const auto near = [](qreal a, qreal b) { return qAbs(a - b) <= 1; };
         const qreal start = top(head);
         QCOMPARE(top(listHead), start);
         // Nothing of the list lies under the head.
@@ -392,7 +395,7 @@ private slots:
 
         const qreal originY = posts->property("originY").toReal();
         posts->setProperty("contentY", originY + 90);
-        QTRY_COMPARE(top(head), start - 90);
+        QTRY_VERIFY2(near(top(head), start - 90), qPrintable(QString::number(top(head))));
         QCOMPARE(top(listHead), top(head));
         QTest::qWait(300);
         saveScreenshot(view.get(), "community-topic-page-scrolled");
@@ -404,12 +407,12 @@ private slots:
         // Back at the start, a pull-down's spinner pushes the head down; the answer brings it back.
         // (Rows made while scrolling may move the list's origin: the start is asked for by name.)
         QVERIFY(QMetaObject::invokeMethod(posts, "positionViewAtBeginning"));
-        QTRY_COMPARE(top(head), start);
+        QTRY_VERIFY(near(top(head), start));
         QObject *frame = findItem(list, "listFrame");
         QVERIFY(QMetaObject::invokeMethod(frame, "startRefresh"));
         QTRY_VERIFY(top(head) > start);
         QTRY_COMPARE_WITH_TIMEOUT(frame->property("headerStatus").toString(), QString("idle"), 20000);
-        QTRY_COMPARE(top(head), start);
+        QTRY_VERIFY(near(top(head), start));
     }
 
     // A topic that cannot be had: its message, then the page closes 100 ms after the notice.

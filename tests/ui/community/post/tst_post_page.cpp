@@ -707,8 +707,10 @@ private slots:
         QObject *bar = findItem(page, "postContent");
         QObject *barState = bar->property("inputState").value<QObject *>();
         QVERIFY(QMetaObject::invokeMethod(barState, "addPicture", Q_ARG(QString, picture("kept.png"))));
-        QTRY_COMPARE_WITH_TIMEOUT(barState->property("attachments").toList().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(barState->property("attachments").toList().value(0).toMap().value("status").toString(),
+                                  QStringLiteral("done"), 20000);
         const QString stored = barState->property("attachments").toList().first().toMap().value("media_url").toString();
+        QVERIFY2(stored.startsWith("upload/"), qPrintable(stored));
 
         auto *state = page->property("pageState").value<HomeTopicDetailState *>();
         const qint64 head = state->comments()->itemAt(1).value("itemId").toLongLong();
