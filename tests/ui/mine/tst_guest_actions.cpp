@@ -217,6 +217,17 @@ private slots:
         saveScreenshot(view.get(), shot("guest-prompt"));
         QVERIFY(answerDialog(view.get(), false));
         QVERIFY(effects.routes.isEmpty());
+        if (!typed.isEmpty()) {
+            // The refused send left the box free: the same text asks again, it is not held as
+            // a send still on its way.
+            QTRY_COMPARE(overlaysNamed(view.get(), "showDialog").size(), 0);
+            if (!visibleItemsNamed(view->rootObject(), tap).value(0))
+                clickItem(view.get(), shown(view.get(), "commentLookAlike"));
+            clickItem(view.get(), shown(view.get(), tap));
+            QTRY_COMPARE(effects.overlays("dialog").size(), 2);
+            QCOMPARE(spansText(effects.overlays("dialog").last().value("content")), txt("zcyhcz"));
+            QVERIFY(answerDialog(view.get(), false));
+        }
     }
 
     // The sections of the authors one follows and of the clubs one joined: a guest is invited

@@ -283,7 +283,7 @@ void HomeTopicDetailState::submit(const QString &text, const QString &medias)
         emit sendFinished(false);
         return;
     }
-    const bool sending = m_box->send(
+    m_box->send(
         [params](const QString &, QObject *context, ApiCallback done) {
             reqPostReplayComment(params.value(QStringLiteral("post_id")), params.value(QStringLiteral("comment_id")),
                                  params.value(QStringLiteral("content")), params.value(QStringLiteral("medias")), context,
@@ -299,8 +299,6 @@ void HomeTopicDetailState::submit(const QString &text, const QString &medias)
             }
             emit sendFinished(ok);
         });
-    if (!sending)
-        emit sendFinished(false);
 }
 
 QString HomeTopicDetailState::dayText(const QString &created)

@@ -51,9 +51,12 @@ bool CommentBox::send(const QVariant &cid, const QString &text, std::function<vo
 
 bool CommentBox::send(const Request &request, std::function<void(bool ok)> done)
 {
-    // A guest's text stays in the box for after the login.
-    if (m_sending || UiUtils::instance()->promptGuest())
+    // A guest's text stays in the box for after the login. Whoever sent still hears that
+    // nothing went, so that its send button is free again.
+    if (m_sending || UiUtils::instance()->promptGuest()) {
+        done(false);
         return false;
+    }
     m_sending = true;
     emit sendingChanged();
     UiUtils *utils = UiUtils::instance();

@@ -39,7 +39,8 @@ public:
     Q_INVOKABLE void requestReply(const QString &hint, const QString &id);
     Q_INVOKABLE void clear();
     // Sends to the target through request, with the loading toast and the server's message
-    // after it; done(ok) follows. False when a send is already on its way.
+    // after it; done(ok) follows. False, with done(false) at once, when nothing was sent: a
+    // send is already on its way, or the user is a guest (the login prompt shows).
     using Request = std::function<void(const QString &target, QObject *context, ApiCallback done)>;
     bool send(const Request &request, std::function<void(bool ok)> done);
     // The same for text as a comment of content cid.
