@@ -71,12 +71,10 @@ void MineLoginState::submit(const ApiOp<QString, QString> &operation, const char
     m_submitting = true;
     operation(account, password, utils, [self = QPointer<MineLoginState>(this), utils, signedIn](const ApiReply &reply) {
         utils->closeAllOverlays();
-        if (!reply || !reply->ok()) {
-            // Another try may follow; after a success the page only waits to close.
-            if (self)
-                self->m_submitting = false;
+        if (self)
+            self->m_submitting = false;
+        if (!reply || !reply->ok())
             return utils->showText(reply ? reply->msg : QString());
-        }
         AppGlobal::keepToken(tokenOf(*reply));
         signedIn();
     });

@@ -36,6 +36,6 @@ private:
                 const QString &password, std::function<void()> signedIn);
     static void showDialogBox(QPointer<MineLoginState> self, const QString &account, const QString &password);
 
-    // A request is out or has signed in: a second Enter (or a held one) sends nothing more.
+    // A request is out: a second Enter (or a held one) sends nothing more until it answered.
     bool m_submitting = false;
 };
