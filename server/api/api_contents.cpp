@@ -1,5 +1,6 @@
 #include "api/api_support.h"
 #include "api/records.h"
+#include "api/search_index.h"
 #include "db/users.h"
 
 #include <QDate>
@@ -195,10 +196,17 @@ ApiAnswer search(ApiRequest &request)
     const QString word = request.requiredText(QStringLiteral("kwy"), 50).trimmed();
     const int pageNo = request.page();
     const int limit = request.limit(15);
-    return ApiAnswer::ok(page(items(request, published + QStringLiteral(" AND c.title LIKE ?3 ESCAPE '\\'"),
-                                    {ApiSupport::likePattern(word)}, QStringLiteral("c.view_num DESC, c.id DESC"),
-                                    limit, (pageNo - 1) * limit),
-                              QStringLiteral("cid")));
+    // Pages by their number alone: a ranking has no cursor, so one sent with a page (the
+    // previous answer's, on a refresh) changes nothing.
+    const SearchIndex::Matches found = SearchIndex::matches(QStringLiteral("contents"), word, 3);
+    const QJsonArray list = ApiSupport::select(
+        request, Records::contentItem() + Records::contentFrom + QStringLiteral(" JOIN %1 s ON s.id = c.id").arg(found.sql),
+        published, found.params, QStringLiteral("s.whole, c.id DESC"), limit, (pageNo - 1) * limit);
+    // One search is counted once (its first page), and only when it found something, so that
+    // the ranking everyone sees holds words that lead somewhere.
+    if (pageNo == 1 && !list.isEmpty())
+        SearchIndex::countSearch(request.db, word);
+    return ApiAnswer::ok(page(list, QStringLiteral("cid")));
 }
 
 ApiAnswer searchOptions(ApiRequest &request)
@@ -206,9 +214,8 @@ ApiAnswer searchOptions(ApiRequest &request)
     const int limit = request.limit(20);
     return ApiAnswer::ok(QJsonObject{
         {QStringLiteral("toplist"),
-         request.db.objects(QStringLiteral("SELECT json_object('name', t.name, 'value', COUNT(ct.content_id)) FROM tags t "
-                                           "JOIN content_tags ct ON ct.tag_id = t.id GROUP BY t.id "
-                                           "ORDER BY COUNT(ct.content_id) DESC, t.id LIMIT ?1"),
+         request.db.objects(QStringLiteral("SELECT json_object('name', word, 'value', searches) FROM search_words "
+                                           "ORDER BY searches DESC, word LIMIT ?1"),
                             {limit})},
         {QStringLiteral("banner"), adverts(request, QStringLiteral("search"))},
         {QStringLiteral("hot_tags"),

@@ -366,6 +366,48 @@ CREATE INDEX money_requests_created ON money_requests (created_at);
         // 13: the plain excerpt of every post, made from its body when the body is written; NULL
         // until made (posts from before, demo posts), which the server does when it starts.
         QStringLiteral("ALTER TABLE posts ADD COLUMN content_word TEXT;"),
+        // 14: search over the titles and the plain text of the bodies of articles and posts.
+        // The text is made of the HTML body when the body is written (SearchIndex); NULL until
+        // made, which the server does when it starts. The trigram tokenizer finds a word inside
+        // a run of Han characters, which has no spaces to split it. Each index follows its
+        // table through triggers, and is built here for the rows already there. Searches are
+        // counted by word, never by who searched, for the popular-search ranking.
+        QStringLiteral(R"SQL(
+ALTER TABLE contents ADD COLUMN body_text TEXT;
+ALTER TABLE posts ADD COLUMN body_text TEXT;
+CREATE VIRTUAL TABLE contents_search USING fts5(title, body_text, content='contents', content_rowid='id', tokenize='trigram');
+CREATE VIRTUAL TABLE posts_search USING fts5(title, body_text, content='posts', content_rowid='id', tokenize='trigram');
+CREATE TRIGGER contents_search_insert AFTER INSERT ON contents BEGIN
+    INSERT INTO contents_search (rowid, title, body_text) VALUES (NEW.id, NEW.title, NEW.body_text);
+END;
+CREATE TRIGGER contents_search_delete AFTER DELETE ON contents BEGIN
+    INSERT INTO contents_search (contents_search, rowid, title, body_text) VALUES ('delete', OLD.id, OLD.title, OLD.body_text);
+END;
+CREATE TRIGGER contents_search_update AFTER UPDATE OF title, body_text ON contents BEGIN
+    INSERT INTO contents_search (contents_search, rowid, title, body_text) VALUES ('delete', OLD.id, OLD.title, OLD.body_text);
+    INSERT INTO contents_search (rowid, title, body_text) VALUES (NEW.id, NEW.title, NEW.body_text);
+END;
+CREATE TRIGGER contents_body_changed AFTER UPDATE OF body ON contents WHEN NEW.body_text IS OLD.body_text BEGIN
+    UPDATE contents SET body_text = NULL WHERE id = NEW.id;
+END;
+CREATE TRIGGER posts_search_insert AFTER INSERT ON posts BEGIN
+    INSERT INTO posts_search (rowid, title, body_text) VALUES (NEW.id, NEW.title, NEW.body_text);
+END;
+CREATE TRIGGER posts_search_delete AFTER DELETE ON posts BEGIN
+    INSERT INTO posts_search (posts_search, rowid, title, body_text) VALUES ('delete', OLD.id, OLD.title, OLD.body_text);
+END;
+CREATE TRIGGER posts_search_update AFTER UPDATE OF title, body_text ON posts BEGIN
+    INSERT INTO posts_search (posts_search, rowid, title, body_text) VALUES ('delete', OLD.id, OLD.title, OLD.body_text);
+    INSERT INTO posts_search (rowid, title, body_text) VALUES (NEW.id, NEW.title, NEW.body_text);
+END;
+CREATE TRIGGER posts_body_changed AFTER UPDATE OF content ON posts WHEN NEW.body_text IS OLD.body_text BEGIN
+    UPDATE posts SET body_text = NULL WHERE id = NEW.id;
+END;
+INSERT INTO contents_search (contents_search) VALUES ('rebuild');
+INSERT INTO posts_search (posts_search) VALUES ('rebuild');
+CREATE TABLE search_words (word TEXT PRIMARY KEY, searches INTEGER NOT NULL) WITHOUT ROWID;
+CREATE INDEX search_words_ranking ON search_words (searches DESC, word);
+)SQL"),
     };
     return list;
 }
