@@ -231,14 +231,19 @@ ApiAnswer search(ApiRequest &request)
     const int pageNo = request.page();
     const int limit = request.limit(pageSize);
     // A post kept for members is found by others through its title only, which everyone may
-    // read, and ranked by it alone: what its body holds never shows through the results.
+    // read, and ranked by it alone: what its body holds never shows through the results. As
+    // for articles, the page's ids come first, read beside a narrow index of what they need.
     const SearchIndex::Matches found = SearchIndex::matches(QStringLiteral("posts"), word, 3);
     const QString closed = Records::postClosed();
-    return ApiAnswer::ok(ApiSupport::page(
-        posts(request, visible + QStringLiteral(" AND (NOT %1 OR s.title_only < 0)").arg(closed), found.params,
-              QStringLiteral("CASE WHEN %1 THEN s.title_only ELSE s.whole END, p.id DESC").arg(closed), limit,
-              (pageNo - 1) * limit, QStringLiteral(" JOIN %1 s ON s.id = p.id").arg(found.sql)),
-        QStringLiteral("id")));
+    const QString pageIds =
+        QStringLiteral("(SELECT p.id, CASE WHEN %3 THEN s.title_only ELSE s.whole END AS score "
+                       "FROM posts p INDEXED BY posts_visible JOIN %1 s ON s.id = p.id "
+                       "WHERE %2 AND (NOT %3 OR s.title_only < 0) ORDER BY score, p.id DESC LIMIT ?4 OFFSET ?5)")
+            .arg(found.sql, visible, closed);
+    return ApiAnswer::ok(ApiSupport::page(posts(request, QStringLiteral("1"), {found.word, limit, (pageNo - 1) * limit},
+                                                QStringLiteral("r.score, p.id DESC"), limit, 0,
+                                                QStringLiteral(" JOIN %1 r ON r.id = p.id").arg(pageIds)),
+                                          QStringLiteral("id")));
 }
 
 ApiAnswer listFavorite(ApiRequest &request)

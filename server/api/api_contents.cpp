@@ -197,11 +197,16 @@ ApiAnswer search(ApiRequest &request)
     const int pageNo = request.page();
     const int limit = request.limit(15);
     // Pages by their number alone: a ranking has no cursor, so one sent with a page (the
-    // previous answer's, on a refresh) changes nothing.
+    // previous answer's, on a refresh) changes nothing. The page's ids are found first and
+    // only its records are built. Whether a match is published is read from a narrow index:
+    // a row's status lies beyond its long body.
     const SearchIndex::Matches found = SearchIndex::matches(QStringLiteral("contents"), word, 3);
+    const QString pageIds = QStringLiteral("(SELECT c.id, s.whole FROM contents c INDEXED BY contents_published JOIN %1 s "
+                                           "ON s.id = c.id WHERE %2 ORDER BY s.whole, c.id DESC LIMIT ?4 OFFSET ?5)")
+                                .arg(found.sql, published);
     const QJsonArray list = ApiSupport::select(
-        request, Records::contentItem() + Records::contentFrom + QStringLiteral(" JOIN %1 s ON s.id = c.id").arg(found.sql),
-        published, found.params, QStringLiteral("s.whole, c.id DESC"), limit, (pageNo - 1) * limit);
+        request, Records::contentItem() + Records::contentFrom + QStringLiteral(" JOIN %1 r ON r.id = c.id").arg(pageIds),
+        QStringLiteral("1"), {found.word, limit, (pageNo - 1) * limit}, QStringLiteral("r.whole, c.id DESC"), limit, 0);
     // One search is counted once (its first page), and only when it found something, so that
     // the ranking everyone sees holds words that lead somewhere.
     if (pageNo == 1 && !list.isEmpty())

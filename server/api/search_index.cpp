@@ -11,9 +11,9 @@ QString bodyColumn(const QString &table)
 }
 } // namespace
 
-SearchIndex::Matches SearchIndex::matches(const QString &table, const QString &word, int firstParam)
+SearchIndex::Matches SearchIndex::matches(const QString &table, const QString &word, int param)
 {
-    const QString p = QStringLiteral("?%1").arg(firstParam);
+    const QString p = QStringLiteral("?%1").arg(param);
     if (word.toUcs4().size() >= shortestIndexed) {
         // One quoted phrase: trigrams in a row, so the word is found inside longer runs of
         // characters, in any case. Quotes inside are doubled, so no word is ever read as an
@@ -23,14 +23,14 @@ SearchIndex::Matches SearchIndex::matches(const QString &table, const QString &w
         return {QStringLiteral("(SELECT rowid AS id, bm25(%1_search, 10.0, 1.0) AS whole, "
                                "bm25(%1_search, 10.0, 0.0) AS title_only FROM %1_search WHERE %1_search MATCH %2)")
                     .arg(table, p),
-                {QLatin1Char('"') + phrase + QLatin1Char('"')}};
+                QLatin1Char('"') + phrase + QLatin1Char('"')};
     }
     // One or two characters have no trigram: the table's title and text are read row by row.
     const QString inTitle = QStringLiteral("(title LIKE %1 ESCAPE '\\')").arg(p);
     const QString inText = QStringLiteral("(COALESCE(body_text, '') LIKE %1 ESCAPE '\\')").arg(p);
     return {QStringLiteral("(SELECT id, -10.0 * %2 - %3 AS whole, -10.0 * %2 AS title_only FROM %1 WHERE %2 OR %3)")
                 .arg(table, inTitle, inText),
-            {ApiSupport::likePattern(word)}};
+            ApiSupport::likePattern(word)};
 }
 
 void SearchIndex::fillMissing(ServerDb &db)

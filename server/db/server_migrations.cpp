@@ -403,6 +403,9 @@ END;
 CREATE TRIGGER posts_body_changed AFTER UPDATE OF content ON posts WHEN NEW.body_text IS OLD.body_text BEGIN
     UPDATE posts SET body_text = NULL WHERE id = NEW.id;
 END;
+-- What a search reads of each match besides its rank: a row's own columns lie beyond its long body.
+CREATE INDEX contents_published ON contents (id, status);
+CREATE INDEX posts_visible ON posts (id, status, is_subscribe, user_id);
 INSERT INTO contents_search (contents_search) VALUES ('rebuild');
 INSERT INTO posts_search (posts_search) VALUES ('rebuild');
 CREATE TABLE search_words (word TEXT PRIMARY KEY, searches INTEGER NOT NULL) WITHOUT ROWID;

@@ -263,7 +263,8 @@ private slots:
                  {"DROP TRIGGER contents_search_insert", "DROP TRIGGER contents_search_delete",
                   "DROP TRIGGER contents_search_update", "DROP TRIGGER contents_body_changed",
                   "DROP TRIGGER posts_search_insert", "DROP TRIGGER posts_search_delete", "DROP TRIGGER posts_search_update",
-                  "DROP TRIGGER posts_body_changed", "DROP TABLE contents_search", "DROP TABLE posts_search",
+                  "DROP TRIGGER posts_body_changed", "DROP INDEX contents_published", "DROP INDEX posts_visible",
+                  "DROP TABLE contents_search", "DROP TABLE posts_search",
                   "DROP TABLE search_words", "ALTER TABLE contents DROP COLUMN body_text",
                   "ALTER TABLE posts DROP COLUMN body_text", "PRAGMA user_version = 13"})
                 QVERIFY2(old.exec(statement), statement);
