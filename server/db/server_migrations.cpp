@@ -1,5 +1,33 @@
 #include "db/server_db.h"
 
+namespace {
+// The body text of table, its trigram index of title and text ("<table>_search"), the triggers
+// that keep both in step with the table, and the index built for the rows already there. A
+// body written without its text loses the text, made again from the new body at the next start.
+QString searchIndex(const QString &table, const QString &body)
+{
+    return QStringLiteral(R"SQL(
+ALTER TABLE %1 ADD COLUMN body_text TEXT;
+CREATE VIRTUAL TABLE %1_search USING fts5(title, body_text, content='%1', content_rowid='id', tokenize='trigram');
+CREATE TRIGGER %1_search_insert AFTER INSERT ON %1 BEGIN
+    INSERT INTO %1_search (rowid, title, body_text) VALUES (NEW.id, NEW.title, NEW.body_text);
+END;
+CREATE TRIGGER %1_search_delete AFTER DELETE ON %1 BEGIN
+    INSERT INTO %1_search (%1_search, rowid, title, body_text) VALUES ('delete', OLD.id, OLD.title, OLD.body_text);
+END;
+CREATE TRIGGER %1_search_update AFTER UPDATE OF title, body_text ON %1 BEGIN
+    INSERT INTO %1_search (%1_search, rowid, title, body_text) VALUES ('delete', OLD.id, OLD.title, OLD.body_text);
+    INSERT INTO %1_search (rowid, title, body_text) VALUES (NEW.id, NEW.title, NEW.body_text);
+END;
+CREATE TRIGGER %1_body_changed AFTER UPDATE OF %2 ON %1 WHEN NEW.body_text IS OLD.body_text BEGIN
+    UPDATE %1 SET body_text = NULL WHERE id = NEW.id;
+END;
+INSERT INTO %1_search (%1_search) VALUES ('rebuild');
+)SQL")
+        .arg(table, body);
+}
+} // namespace
+
 const QList<QString> &ServerDb::migrations()
 {
     // Each entry moves the schema one version up; never edit one that has shipped, add another.
@@ -372,42 +400,12 @@ CREATE INDEX money_requests_created ON money_requests (created_at);
         // a run of Han characters, which has no spaces to split it. Each index follows its
         // table through triggers, and is built here for the rows already there. Searches are
         // counted by word, never by who searched, for the popular-search ranking.
-        QStringLiteral(R"SQL(
-ALTER TABLE contents ADD COLUMN body_text TEXT;
-ALTER TABLE posts ADD COLUMN body_text TEXT;
-CREATE VIRTUAL TABLE contents_search USING fts5(title, body_text, content='contents', content_rowid='id', tokenize='trigram');
-CREATE VIRTUAL TABLE posts_search USING fts5(title, body_text, content='posts', content_rowid='id', tokenize='trigram');
-CREATE TRIGGER contents_search_insert AFTER INSERT ON contents BEGIN
-    INSERT INTO contents_search (rowid, title, body_text) VALUES (NEW.id, NEW.title, NEW.body_text);
-END;
-CREATE TRIGGER contents_search_delete AFTER DELETE ON contents BEGIN
-    INSERT INTO contents_search (contents_search, rowid, title, body_text) VALUES ('delete', OLD.id, OLD.title, OLD.body_text);
-END;
-CREATE TRIGGER contents_search_update AFTER UPDATE OF title, body_text ON contents BEGIN
-    INSERT INTO contents_search (contents_search, rowid, title, body_text) VALUES ('delete', OLD.id, OLD.title, OLD.body_text);
-    INSERT INTO contents_search (rowid, title, body_text) VALUES (NEW.id, NEW.title, NEW.body_text);
-END;
-CREATE TRIGGER contents_body_changed AFTER UPDATE OF body ON contents WHEN NEW.body_text IS OLD.body_text BEGIN
-    UPDATE contents SET body_text = NULL WHERE id = NEW.id;
-END;
-CREATE TRIGGER posts_search_insert AFTER INSERT ON posts BEGIN
-    INSERT INTO posts_search (rowid, title, body_text) VALUES (NEW.id, NEW.title, NEW.body_text);
-END;
-CREATE TRIGGER posts_search_delete AFTER DELETE ON posts BEGIN
-    INSERT INTO posts_search (posts_search, rowid, title, body_text) VALUES ('delete', OLD.id, OLD.title, OLD.body_text);
-END;
-CREATE TRIGGER posts_search_update AFTER UPDATE OF title, body_text ON posts BEGIN
-    INSERT INTO posts_search (posts_search, rowid, title, body_text) VALUES ('delete', OLD.id, OLD.title, OLD.body_text);
-    INSERT INTO posts_search (rowid, title, body_text) VALUES (NEW.id, NEW.title, NEW.body_text);
-END;
-CREATE TRIGGER posts_body_changed AFTER UPDATE OF content ON posts WHEN NEW.body_text IS OLD.body_text BEGIN
-    UPDATE posts SET body_text = NULL WHERE id = NEW.id;
-END;
+        searchIndex(QStringLiteral("contents"), QStringLiteral("body"))
+            + searchIndex(QStringLiteral("posts"), QStringLiteral("content"))
+            + QStringLiteral(R"SQL(
 -- What a search reads of each match besides its rank: a row's own columns lie beyond its long body.
 CREATE INDEX contents_published ON contents (id, status);
 CREATE INDEX posts_visible ON posts (id, status, is_subscribe, user_id);
-INSERT INTO contents_search (contents_search) VALUES ('rebuild');
-INSERT INTO posts_search (posts_search) VALUES ('rebuild');
 CREATE TABLE search_words (word TEXT PRIMARY KEY, searches INTEGER NOT NULL) WITHOUT ROWID;
 CREATE INDEX search_words_ranking ON search_words (searches DESC, word);
 )SQL"),
