@@ -127,13 +127,12 @@ std::vector<double> timed(ServerDb &db, const QString &query, const QVariantList
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
     const int articles = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int indexRuns = argc > 2 ? std::atoi(argv[2]) : 101;
-    const int scanRuns = argc > 3 ? std::atoi(argv[3]) : 11;
+    const int scanRuns = argc > 3 ? std::atoi(argv[3]) : 7;
 
     QTemporaryDir dir;
-    dir.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP"));
-    std::printf("%s\n", qPrintable(dir.path()));
     ServerDb db;
     if (!db.open(dir.filePath(QStringLiteral("bench.sqlite")))) {
         std::fprintf(stderr, "database: %s\n", qPrintable(db.lastError()));
@@ -174,13 +173,15 @@ int main(int argc, char **argv)
                                               "ON s.id = c.id WHERE c.status = 2 ORDER BY s.whole, c.id DESC LIMIT 15")
                                    .arg(found.sql);
         const qint64 matches = db.count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(found.sql), {found.word});
-        const std::vector<double> index = timed(db, search, {found.word}, indexRuns);
+        // Words read from the table's text cost what a scan costs: as many runs as the scan.
+        const bool indexed = word.toUcs4().size() >= SearchIndex::shortestIndexed;
+        const std::vector<double> index = timed(db, search, {found.word}, indexed ? indexRuns : scanRuns);
         const std::vector<double> bare = timed(db, scan, {ApiSupport::likePattern(word)}, scanRuns);
         const double indexMed = percentile(index, 0.5), indexP99 = percentile(index, 0.99);
         const double scanMed = percentile(bare, 0.5), scanP99 = percentile(bare, 0.99);
         std::printf("%8lld %8.2fms %8.2fms %8.1fms %8.1fms %9.4f %9.4f  %s%s\n", matches, indexMed, indexP99, scanMed,
                     scanP99, indexMed / scanMed, indexP99 / scanP99, word.toUtf8().constData(),
-                    word.toUcs4().size() < SearchIndex::shortestIndexed ? " (read from the table's text)" : "");
+                    indexed ? "" : " (read from the table's text)");
     }
     std::printf("\nratios are the search's time over the scan's: the goal is under 0.05 (1/20) at the median for "
                 "words of three characters or more.\n");
