@@ -1,8 +1,10 @@
 #include "api/api_support.h"
+#include "api/html_text.h"
 #include "api/markdown_html.h"
 #include "api/paid_access.h"
 #include "api/post_excerpt.h"
 #include "api/records.h"
+#include "api/search_index.h"
 #include "db/users.h"
 
 #include <QJsonDocument>
@@ -16,9 +18,10 @@ constexpr int pageSize = 15;
 const QString visible = QStringLiteral(" p.status = 1 ");
 
 QJsonArray posts(ApiRequest &request, const QString &where, const QVariantList &params, const QString &order,
-                 int limit, int offset)
+                 int limit, int offset, const QString &joined = {})
 {
-    QJsonArray list = ApiSupport::select(request, Records::post() + Records::postFrom, where, params, order, limit, offset);
+    QJsonArray list =
+        ApiSupport::select(request, Records::post() + Records::postFrom + joined, where, params, order, limit, offset);
     PaidAccess::guardPosts(request, list);
     return list;
 }
@@ -86,9 +89,10 @@ ApiAnswer createPost(ApiRequest &request)
     // The markdown body is kept as the reader will see it, rendered as the preview renders it:
     // typed HTML stays text, links keep only safe addresses, pictures stay only this server's.
     const QString html = MarkdownHtml::toHtml(content, request.config.baseUrls());
-    request.db.sql().exec(QStringLiteral("INSERT INTO posts (user_id, topic_id, title, content, content_word, is_subscribe, "
-                                         "status, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7)"),
-                          {me, topic, title, html, PostExcerpt::of(html), forMembers, ApiSupport::nowText()});
+    request.db.sql().exec(QStringLiteral("INSERT INTO posts (user_id, topic_id, title, content, content_word, body_text, "
+                                         "is_subscribe, status, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8)"),
+                          {me, topic, title, html, PostExcerpt::of(html), HtmlText::of(html), forMembers,
+                           ApiSupport::nowText()});
     return ApiAnswer::ok(QJsonObject{{QStringLiteral("id"), request.db.sql().lastInsertId()}},
                          QStringLiteral("发布成功，审核通过后公开显示"));
 }
@@ -226,9 +230,19 @@ ApiAnswer search(ApiRequest &request)
     const QString word = request.requiredText(QStringLiteral("word"), 50).trimmed();
     const int pageNo = request.page();
     const int limit = request.limit(pageSize);
-    return ApiAnswer::ok(ApiSupport::page(posts(request, visible + QStringLiteral(" AND p.title LIKE ?3 ESCAPE '\\'"),
-                                                {ApiSupport::likePattern(word)}, QStringLiteral("p.id DESC"), limit,
-                                                (pageNo - 1) * limit),
+    // A post kept for members is found by others through its title only, which everyone may
+    // read, and ranked by it alone: what its body holds never shows through the results. As
+    // for articles, the page's ids come first, read beside a narrow index of what they need.
+    const SearchIndex::Matches found = SearchIndex::matches(QStringLiteral("posts"), word, 3);
+    const QString closed = Records::postClosed();
+    const QString pageIds =
+        QStringLiteral("(SELECT p.id, CASE WHEN %3 THEN s.title_only ELSE s.whole END AS score "
+                       "FROM posts p INDEXED BY posts_visible JOIN %1 s ON s.id = p.id "
+                       "WHERE %2 AND (NOT %3 OR s.title_only < 0) ORDER BY score, p.id DESC LIMIT ?4 OFFSET ?5)")
+            .arg(found.sql, visible, closed);
+    return ApiAnswer::ok(ApiSupport::page(posts(request, QStringLiteral("1"), {found.word, limit, (pageNo - 1) * limit},
+                                                QStringLiteral("r.score, p.id DESC"), limit, 0,
+                                                QStringLiteral(" JOIN %1 r ON r.id = p.id").arg(pageIds)),
                                           QStringLiteral("id")));
 }
 

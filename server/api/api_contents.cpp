@@ -1,5 +1,6 @@
 #include "api/api_support.h"
 #include "api/records.h"
+#include "api/search_index.h"
 #include "db/users.h"
 
 #include <QDate>
@@ -195,10 +196,22 @@ ApiAnswer search(ApiRequest &request)
     const QString word = request.requiredText(QStringLiteral("kwy"), 50).trimmed();
     const int pageNo = request.page();
     const int limit = request.limit(15);
-    return ApiAnswer::ok(page(items(request, published + QStringLiteral(" AND c.title LIKE ?3 ESCAPE '\\'"),
-                                    {ApiSupport::likePattern(word)}, QStringLiteral("c.view_num DESC, c.id DESC"),
-                                    limit, (pageNo - 1) * limit),
-                              QStringLiteral("cid")));
+    // Pages by their number alone: a ranking has no cursor, so one sent with a page (the
+    // previous answer's, on a refresh) changes nothing. The page's ids are found first and
+    // only its records are built. Whether a match is published is read from a narrow index:
+    // a row's status lies beyond its long body.
+    const SearchIndex::Matches found = SearchIndex::matches(QStringLiteral("contents"), word, 3);
+    const QString pageIds = QStringLiteral("(SELECT c.id, s.whole FROM contents c INDEXED BY contents_published JOIN %1 s "
+                                           "ON s.id = c.id WHERE %2 ORDER BY s.whole, c.id DESC LIMIT ?4 OFFSET ?5)")
+                                .arg(found.sql, published);
+    const QJsonArray list = ApiSupport::select(
+        request, Records::contentItem() + Records::contentFrom + QStringLiteral(" JOIN %1 r ON r.id = c.id").arg(pageIds),
+        QStringLiteral("1"), {found.word, limit, (pageNo - 1) * limit}, QStringLiteral("r.whole, c.id DESC"), limit, 0);
+    // One search is counted once (its first page), and only when it found something, so that
+    // the ranking everyone sees holds words that lead somewhere.
+    if (pageNo == 1 && !list.isEmpty())
+        SearchIndex::countSearch(request.db, word);
+    return ApiAnswer::ok(page(list, QStringLiteral("cid")));
 }
 
 ApiAnswer searchOptions(ApiRequest &request)
@@ -206,9 +219,8 @@ ApiAnswer searchOptions(ApiRequest &request)
     const int limit = request.limit(20);
     return ApiAnswer::ok(QJsonObject{
         {QStringLiteral("toplist"),
-         request.db.objects(QStringLiteral("SELECT json_object('name', t.name, 'value', COUNT(ct.content_id)) FROM tags t "
-                                           "JOIN content_tags ct ON ct.tag_id = t.id GROUP BY t.id "
-                                           "ORDER BY COUNT(ct.content_id) DESC, t.id LIMIT ?1"),
+         request.db.objects(QStringLiteral("SELECT json_object('name', word, 'value', searches) FROM search_words "
+                                           "ORDER BY searches DESC, word LIMIT ?1"),
                             {limit})},
         {QStringLiteral("banner"), adverts(request, QStringLiteral("search"))},
         {QStringLiteral("hot_tags"),

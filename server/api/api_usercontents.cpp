@@ -1,4 +1,5 @@
 #include "api/api_support.h"
+#include "api/html_text.h"
 #include "api/markdown_html.h"
 #include "media/media_paths.h"
 #include "api/records.h"
@@ -53,9 +54,10 @@ ApiAnswer createUpdate(ApiRequest &request)
     request.db.sql().transaction([&] {
         SqliteDb &sql = request.db.sql();
         // New contributions wait for review (status 0) before they are published.
-        sql.exec(QStringLiteral("INSERT INTO contents (type, title, body, cover, author_id, category_id, status, created_at) "
-                                "VALUES ('post', ?1, ?2, ?3, ?4, 1, 0, ?5)"),
-                 {title, MarkdownHtml::toHtml(body, request.config.baseUrls()), cover, me, ApiSupport::nowText()});
+        const QString html = MarkdownHtml::toHtml(body, request.config.baseUrls());
+        sql.exec(QStringLiteral("INSERT INTO contents (type, title, body, body_text, cover, author_id, category_id, status, "
+                                "created_at) VALUES ('post', ?1, ?2, ?3, ?4, ?5, 1, 0, ?6)"),
+                 {title, html, HtmlText::of(html), cover, me, ApiSupport::nowText()});
         id = sql.lastInsertId();
         for (const QString &name : tags) {
             sql.exec(QStringLiteral("INSERT OR IGNORE INTO tags (name) VALUES (?1)"), {name});

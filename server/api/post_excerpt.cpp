@@ -1,15 +1,12 @@
 #include "api/post_excerpt.h"
 
-#include "text/html_blocks.h"
+#include "api/html_text.h"
 
 #include <QTextBoundaryFinder>
 
 QString PostExcerpt::of(const QString &html)
 {
-    QStringList parts;
-    for (const HtmlBlocks::Block &block : HtmlBlocks::parse(html))
-        parts.append(block.plainText());
-    const QString text = parts.join(QLatin1Char(' ')).simplified();
+    const QString text = HtmlText::of(html);
     // Counted and cut by user-perceived characters, so that no cut splits a surrogate pair or a
     // character made of several code points (an accent, a flag, a family of faces).
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);

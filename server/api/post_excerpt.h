@@ -13,9 +13,8 @@ namespace PostExcerpt {
 // At most this many user-perceived characters, an ellipsis included.
 constexpr int maxLength = 120;
 
-// The text of an HTML body as the post page draws it (entities decoded, pictures, videos and
-// markup gone), its blanks folded to single spaces, cut between two whole characters with an
-// ellipsis when longer than maxLength.
+// The text of an HTML body (HtmlText), cut between two whole characters with an ellipsis when
+// longer than maxLength.
 QString of(const QString &html);
 
 // Gives every stored post without an excerpt its own: posts from before excerpts were kept, and

@@ -17,11 +17,10 @@ QString Records::user(const QString &a)
                "'post_club_id', CASE WHEN %1.post_club_month > 0 THEN %1.id ELSE 0 END, "
                "'post_club_month', %1.post_club_month, 'post_club_quarter', %1.post_club_quarter, "
                "'post_club_year', %1.post_club_year, "
-               "'is_fans', EXISTS (SELECT 1 FROM club_members m WHERE m.owner_id = %1.id AND m.user_id = ?2 "
-               "AND m.expires_at > datetime('now', 'localtime')), "
+               "'is_fans', %6, "
                "'is_follow', EXISTS (SELECT 1 FROM follows f WHERE f.followee_id = %1.id AND f.follower_id = ?2))")
         .arg(a, media(a + QStringLiteral(".thumb")), media(a + QStringLiteral(".thumb_bg")),
-             media(a + QStringLiteral(".vip_bg")), Users::vipLevelSql(a));
+             media(a + QStringLiteral(".vip_bg")), Users::vipLevelSql(a), clubMember(a + QStringLiteral(".id")));
 }
 
 QString Records::contentItem()
@@ -49,14 +48,26 @@ QString Records::post()
                "'is_best', p.is_best, 'is_subscribe', p.is_subscribe, 'created_at', p.created_at, "
                "'comment_num', p.comment_num, 'view_num', p.view_num, 'like_num', p.like_num, "
                "'topic', json_object('id', t.id, 'name', t.name), 'user', %3, "
-               "'is_fans', EXISTS (SELECT 1 FROM club_members cm WHERE cm.owner_id = u.id AND cm.user_id = ?2 "
-               "AND cm.expires_at > datetime('now', 'localtime')), "
+               "'is_fans', %4, "
                "'clubs', json_object('post_club_month', u.post_club_month, 'post_club_quarter', u.post_club_quarter, "
                "'post_club_year', u.post_club_year), "
                "'status', p.status, 'refuse_reason', p.refuse_reason, 'is_finished', p.status = 1, "
                "'is_like', EXISTS (SELECT 1 FROM post_likes l WHERE l.post_id = p.id AND l.user_id = ?2), "
                "'is_favorite', EXISTS (SELECT 1 FROM post_favorites f WHERE f.post_id = p.id AND f.user_id = ?2))")
-        .arg(media(QStringLiteral("m.media_url")), media(QStringLiteral("m.cover")), user(QStringLiteral("u")));
+        .arg(media(QStringLiteral("m.media_url")), media(QStringLiteral("m.cover")), user(QStringLiteral("u")),
+             clubMember(QStringLiteral("u.id")));
+}
+
+QString Records::clubMember(const QString &ownerColumn)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM club_members cm WHERE cm.owner_id = %1 AND cm.user_id = ?2 "
+                          "AND cm.expires_at > datetime('now', 'localtime'))")
+        .arg(ownerColumn);
+}
+
+QString Records::postClosed()
+{
+    return QStringLiteral("(p.is_subscribe = 1 AND p.user_id <> ?2 AND NOT %1)").arg(clubMember(QStringLiteral("p.user_id")));
 }
 
 QString Records::contentComment(bool withReplies)

@@ -18,6 +18,12 @@ inline const QString contentFrom = QStringLiteral(
 QString post();
 inline const QString postFrom =
     QStringLiteral(" FROM posts p JOIN users u ON u.id = p.user_id JOIN topics t ON t.id = p.topic_id ");
+// Whether the viewer is a member of the club of the user whose id is ownerColumn, with a
+// membership that runs.
+QString clubMember(const QString &ownerColumn);
+// Whether post p is kept for members and the viewer may not open it: neither a member of its
+// author's club nor its author (the rule of PaidAccess::opensPost, in SQL).
+QString postClosed();
 // A content comment with up to its first replies: needs content_comments k, users u.
 QString contentComment(bool withReplies);
 // A post comment with its replies: needs post_comments k, users u.

@@ -1,5 +1,33 @@
 #include "db/server_db.h"
 
+namespace {
+// The body text of table, its trigram index of title and text ("<table>_search"), the triggers
+// that keep both in step with the table, and the index built for the rows already there. A
+// body written without its text loses the text, made again from the new body at the next start.
+QString searchIndex(const QString &table, const QString &body)
+{
+    return QStringLiteral(R"SQL(
+ALTER TABLE %1 ADD COLUMN body_text TEXT;
+CREATE VIRTUAL TABLE %1_search USING fts5(title, body_text, content='%1', content_rowid='id', tokenize='trigram');
+CREATE TRIGGER %1_search_insert AFTER INSERT ON %1 BEGIN
+    INSERT INTO %1_search (rowid, title, body_text) VALUES (NEW.id, NEW.title, NEW.body_text);
+END;
+CREATE TRIGGER %1_search_delete AFTER DELETE ON %1 BEGIN
+    INSERT INTO %1_search (%1_search, rowid, title, body_text) VALUES ('delete', OLD.id, OLD.title, OLD.body_text);
+END;
+CREATE TRIGGER %1_search_update AFTER UPDATE OF title, body_text ON %1 BEGIN
+    INSERT INTO %1_search (%1_search, rowid, title, body_text) VALUES ('delete', OLD.id, OLD.title, OLD.body_text);
+    INSERT INTO %1_search (rowid, title, body_text) VALUES (NEW.id, NEW.title, NEW.body_text);
+END;
+CREATE TRIGGER %1_body_changed AFTER UPDATE OF %2 ON %1 WHEN NEW.body_text IS OLD.body_text BEGIN
+    UPDATE %1 SET body_text = NULL WHERE id = NEW.id;
+END;
+INSERT INTO %1_search (%1_search) VALUES ('rebuild');
+)SQL")
+        .arg(table, body);
+}
+} // namespace
+
 const QList<QString> &ServerDb::migrations()
 {
     // Each entry moves the schema one version up; never edit one that has shipped, add another.
@@ -366,6 +394,21 @@ CREATE INDEX money_requests_created ON money_requests (created_at);
         // 13: the plain excerpt of every post, made from its body when the body is written; NULL
         // until made (posts from before, demo posts), which the server does when it starts.
         QStringLiteral("ALTER TABLE posts ADD COLUMN content_word TEXT;"),
+        // 14: search over the titles and the plain text of the bodies of articles and posts.
+        // The text is made of the HTML body when the body is written (SearchIndex); NULL until
+        // made, which the server does when it starts. The trigram tokenizer finds a word inside
+        // a run of Han characters, which has no spaces to split it. Each index follows its
+        // table through triggers, and is built here for the rows already there. Searches are
+        // counted by word, never by who searched, for the popular-search ranking.
+        searchIndex(QStringLiteral("contents"), QStringLiteral("body"))
+            + searchIndex(QStringLiteral("posts"), QStringLiteral("content"))
+            + QStringLiteral(R"SQL(
+-- What a search reads of each match besides its rank: a row's own columns lie beyond its long body.
+CREATE INDEX contents_published ON contents (id, status);
+CREATE INDEX posts_visible ON posts (id, status, is_subscribe, user_id);
+CREATE TABLE search_words (word TEXT PRIMARY KEY, searches INTEGER NOT NULL) WITHOUT ROWID;
+CREATE INDEX search_words_ranking ON search_words (searches DESC, word);
+)SQL"),
     };
     return list;
 }

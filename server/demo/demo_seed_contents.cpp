@@ -132,6 +132,10 @@ void seedContents(SeedContext &seed)
     for (int i = 0; i < DemoTexts::tagNames().size(); ++i)
         seed.run(QStringLiteral("INSERT INTO tags (id, name, hot) VALUES (?1, ?2, ?3)"),
                  {i + 1, DemoTexts::tagNames().at(i), i < 8 ? 1 : 0});
+    // A popular-search ranking as a site in use has one: the tags, searched many times each.
+    for (int i = 0; i < std::min<qsizetype>(12, DemoTexts::tagNames().size()); ++i)
+        seed.run(QStringLiteral("INSERT INTO search_words (word, searches) VALUES (?1, ?2)"),
+                 {DemoTexts::tagNames().at(i), 3200 - i * 211});
 
     for (int i = 0; i < articleCount; ++i) {
         // Every category but the series one; covers in three shapes.

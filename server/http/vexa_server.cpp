@@ -1,6 +1,7 @@
 #include "http/vexa_server.h"
 
 #include "api/post_excerpt.h"
+#include "api/search_index.h"
 #include "demo/demo_payments.h"
 #include "demo/demo_post_bodies.h"
 #include "demo/demo_seed.h"
@@ -155,6 +156,7 @@ bool VexaServer::start(ServerConfig config, QString *error)
     m_media.setDataDir(config.dataDir);
     m_media.setNames(MediaNames::load(mine));
     PostExcerpt::fillMissing(mine);
+    SearchIndex::fillMissing(mine);
     m_views = std::make_unique<ViewCounts>(config.effectiveDbPath(), config.viewFlushMs);
 
     m_http = std::make_unique<HttpServer>(static_cast<HttpService &>(*this), config.http);
