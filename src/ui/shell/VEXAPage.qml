@@ -27,6 +27,12 @@ Item {
         context: Qt.ApplicationShortcut
         onActivated: if (!overlays.handleEscape()) GoSplitRouters.splitBackView()
     }
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        context: Qt.ApplicationShortcut
+        enabled: overlays.takesEnter
+        onActivated: overlays.handleEnter()
+    }
     MouseArea {
         objectName: "backButtonArea"
         anchors.fill: parent

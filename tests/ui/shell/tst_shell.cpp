@@ -243,6 +243,43 @@ private slots:
         QTRY_COMPARE(overlaysNamed(m_window, "showDialog").size(), 0);
     }
 
+    // Enter answers a question as its confirm button, from the main keys or the keypad; an
+    // overlay without a default action (a loading overlay) lets the key pass and stays.
+    void enterConfirmsAQuestion_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("key");
+        QTest::newRow("question, Return") << "dialog" << int(Qt::Key_Return);
+        QTest::newRow("question with cancel, keypad Enter") << "cancellable dialog" << int(Qt::Key_Enter);
+        QTest::newRow("loading overlay") << "gif" << int(Qt::Key_Return);
+    }
+    void enterConfirmsAQuestion()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, key);
+        QStringList heard;
+        UiUtils *utils = UiUtils::instance();
+        if (kind == "dialog")
+            utils->showDialog(QStringLiteral("正文"), QString(), std::function<void()>([&] { heard << "confirmed"; }));
+        else if (kind == "cancellable dialog")
+            utils->showDialog(QStringLiteral("正文"), Utils::txt("quxao"),
+                              std::function<void(bool)>([&](bool confirmed) { heard << (confirmed ? "confirmed" : "closed"); }));
+        else
+            utils->startGif(Utils::txt("jzz"));
+        const QString name = kind == "gif" ? "loadingOverlay" : "showDialog";
+        QTRY_COMPARE(overlaysNamed(m_window, name).size(), 1);
+        QTest::keyClick(m_window, Qt::Key(key));
+        if (kind == "gif") {
+            QTest::qWait(100);
+            QCOMPARE(overlaysNamed(m_window, name).size(), 1);
+            utils->closeAllOverlays();
+            QTRY_COMPARE(overlaysNamed(m_window, name).size(), 0);
+            return;
+        }
+        QTRY_COMPARE(overlaysNamed(m_window, name).size(), 0);
+        QCOMPARE(heard, QStringList{"confirmed"});
+    }
+
     // While a modal overlay is open the page under it stays: Escape belongs to the overlay
     // (it closes one that the user may dismiss, as its own cancel control would) and the mouse's
     // back button does nothing. A notice holds nothing.

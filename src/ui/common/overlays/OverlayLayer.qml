@@ -21,6 +21,16 @@ Item {
         }
         return null
     }
+    // The topmost modal view takes Enter.
+    readonly property bool takesEnter: {
+        const view = topModal()
+        return view !== null && view.takesEnter
+    }
+    function handleEnter() {
+        const view = topModal()
+        if (view !== null && view.takesEnter)
+            view.enterPressed()
+    }
     // Hands Escape to the topmost modal view; false when none is open, so the key goes back a page.
     function handleEscape() {
         const view = topModal()

@@ -17,6 +17,10 @@ Item {
     // Escape reached this view, the topmost modal one. Views that the user may dismiss close
     // here as their own cancel control would; the others stay.
     signal escapePressed()
+    // Enter goes to the topmost modal view that takes it (a question's confirm button) rather
+    // than to the page under it.
+    property bool takesEnter: false
+    signal enterPressed()
 
     // Removes the view and tells Utils (confirmed: a dialog's confirm button).
     function dismiss(confirmed) {

@@ -12,6 +12,10 @@ OverlayView {
     objectName: "showDialog"
     readonly property bool hasCancel: (spec.cancelTxt || "") !== ""
     onEscapePressed: if (hasCancel || lasting) dismiss(false)
+    // Enter answers as the confirm button, unless the body is a component of its own, which may
+    // hold a field that takes the key.
+    takesEnter: typeof spec.content === "string" || Array.isArray(spec.content)
+    onEnterPressed: dismiss(true)
 
     Rectangle {
         anchors.fill: parent
