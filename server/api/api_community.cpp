@@ -156,26 +156,26 @@ ApiAnswer postDetail(ApiRequest &request)
     if (found.isEmpty())
         throw ApiRefusal{QStringLiteral("帖子不存在或正在审核")};
     QJsonObject detail = found.first().toObject();
-    const bool member = PaidAccess::opensPost(request, detail);
     QString content = request.db.sql()
                           .scalar(QStringLiteral("SELECT content FROM posts WHERE id = ?1"), {id})
                           .toString();
-    if (detail.value(QStringLiteral("is_subscribe")).toInt() == 1 && !member) {
-        // Others read a note and see the covers of the videos kept for members, without their
-        // addresses: the page offers the club there.
-        static const QRegularExpression videoCover(
-            QStringLiteral("<video\\b[^>]*?\\spic=(\"[^\"<>]*\"|'[^'<>]*')"), QRegularExpression::CaseInsensitiveOption);
-        QString covers;
-        for (auto match = videoCover.globalMatch(content); match.hasNext();)
-            covers += QStringLiteral("<video pic=%1 src=\"\"></video>").arg(match.next().captured(1));
-        content = QStringLiteral("<p>本帖仅对圈子成员可见，加入圈子后即可查看全文。</p>") + covers;
-    }
-    // A members-only post's media are guarded files: its reader gets them signed (the covers
-    // shown to others included), everyone else the plain addresses of open ones.
-    if (detail.value(QStringLiteral("is_subscribe")).toInt() == 1)
-        content = PaidAccess::signedBody(request, content);
-    else
+    if (detail.value(QStringLiteral("is_subscribe")).toInt() != 1) {
         content.replace(QStringLiteral("{{img}}"), request.imgBase());
+    } else {
+        if (!PaidAccess::opensPost(request, detail)) {
+            // Others read a note and see the covers of the videos kept for members, without their
+            // addresses: the page offers the club there.
+            static const QRegularExpression videoCover(
+                QStringLiteral("<video\\b[^>]*?\\spic=(\"[^\"<>]*\"|'[^'<>]*')"), QRegularExpression::CaseInsensitiveOption);
+            QString covers;
+            for (auto match = videoCover.globalMatch(content); match.hasNext();)
+                covers += QStringLiteral("<video pic=%1 src=\"\"></video>").arg(match.next().captured(1));
+            content = QStringLiteral("<p>本帖仅对圈子成员可见，加入圈子后即可查看全文。</p>") + covers;
+        }
+        // A members-only post's media are guarded files: what its reader sees of them (the
+        // covers shown to others included) comes signed.
+        content = PaidAccess::signedBody(request, content);
+    }
     detail.insert(QStringLiteral("content"), content);
     detail.insert(QStringLiteral("shareText"),
                   QStringLiteral("分享一篇帖子《%1》：%2")
